@@ -11,6 +11,8 @@
 #include "core/propertyassign.h"
 #include "device/runslistdata.h"
 #include "device/unitaddress.h"
+#include "device/unitedits.h"
+#include "device/unithttp.h"
 #include "device/unitvalues.h"
 
 #include <QDebug>
@@ -29,12 +31,26 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <limits>
+#include <memory>
+
 namespace {
 
 // Marks a reply that a newer request of the same endpoint aborted.
 const char kSuperseded[] = "jolSuperseded";
 // Marks a reply cut off because its answer was longer than its kind allows (the bound).
 const char kTooLarge[] = "jolTooLarge";
+// Marks a reply ended by its time-out.
+const char kTimedOut[] = "jolTimedOut";
+// Marks a reply whose finished handler is running, and one disposed of meanwhile.
+const char kHandling[] = "jolHandling";
+const char kDisposed[] = "jolDisposed";
+// Causes told about a document's answer.
+QString sizeCause(qint64 announced)
+{
+    return QStringLiteral("size:%1").arg(announced);
+}
+const char kGarbledCause[] = "garbled";
 
 // What a bounded request has read of its answer so far, a child of its reply. The answer is
 // taken out of the reply as it arrives: the network layer's own buffer, when nearly full, may
@@ -74,6 +90,27 @@ const int kQueuePause = 500;
 // Far beyond an hour-long run; the unit's own file list cannot show sizes from 2 GiB on.
 const qint64 kDefaultDownloadLimit = qint64(2) << 30;
 
+// A write cut short (the disk filled up midway) leaves the file without the system's reason:
+// the system tells it only for a write that wrote nothing, which the next one is.
+bool writeWhole(QSaveFile *file, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file->write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            file->flush(); // a buffered write cut short: what is left, written again, gives the reason
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool flushWhole(QSaveFile *file)
+{
+    return file->flush() || file->flush();
+}
+
 } // namespace
 
 struct ConnectionManager::DownloadJob {
@@ -96,7 +133,7 @@ struct ConnectionManager::DownloadJob {
 ConnectionManager::ConnectionManager(UnitLink *device, QObject *parent, RunsListData *runsList)
     : QObject(parent)
     , m_device(device)
-    , m_network(new QNetworkAccessManager(this))
+    , m_network(new UnitNetworkAccess(this))
     , m_baseAddress(UnitAddress::baseAddress())
     , m_runsList(runsList)
     , m_downloadSizeLimit(kDefaultDownloadLimit)
@@ -109,6 +146,15 @@ ConnectionManager::ConnectionManager(UnitLink *device, QObject *parent, RunsList
     m_queuePause.setInterval(kQueuePause);
     connect(&m_queuePause, &QTimer::timeout, this, &ConnectionManager::sendNextQueuedDownload);
     connect(this, &ConnectionManager::downloadCanceled, this, &ConnectionManager::onDownloadCanceled);
+    // What the user edits is told apart from what the unit sent; the derived properties are no
+    // edits.
+    m_configEdits.reset(new UnitEdits({m_device->confData()},
+                                      {QByteArrayLiteral("samplingRateIdx"), QByteArrayLiteral("samplingModeIdx")}));
+    QList<QObject *> bikeParts {m_device->bikeRiderData()};
+    for (SuspWheelData_BikeRider *section : m_device->bikeRiderData()->suspWheelSection())
+        bikeParts << section;
+    m_bikeEdits.reset(new UnitEdits(bikeParts, {QByteArrayLiteral("currentRiderProfile"),
+                                                QByteArrayLiteral("suspCounter")}));
 }
 
 void ConnectionManager::forgetReads()
@@ -174,17 +220,49 @@ bool ConnectionManager::mayStart(const QString &question)
 void ConnectionManager::answeredThenReadConfig()
 {
     Q_EMIT responseRecived();
-    reciveDeviceConfig();
+    readAgain(HoldsConfig);
 }
 
-void ConnectionManager::inform(const QString &message) const
+void ConnectionManager::inform(const QString &message, bool warning) const
 {
     // Shown above the device window, whose work it is about, not behind it in the main window.
     UserPrompts::Message box;
     box.text = message;
-    box.icon = UserPrompts::Icon::Warning;
+    box.icon = warning ? UserPrompts::Icon::Warning : UserPrompts::Icon::Information;
     box.window = m_messageWindow;
     UserPrompts::current().tell(box);
+}
+
+void ConnectionManager::rememberConfig()
+{
+    m_configEdits->remember();
+    const QString name = m_device->confData()->deviceName();
+    if (name != m_unitDeviceName) {
+        m_unitDeviceName = name;
+        Q_EMIT unitDeviceNameChanged();
+    }
+}
+
+void ConnectionManager::rememberBike()
+{
+    m_bikeEdits->remember();
+    m_bikeSerial = m_device->confData()->serialNbr();
+    m_bikeProfile = m_device->bikeRiderData()->currentRiderProfile();
+}
+
+void ConnectionManager::discardDeviceConfigEdits()
+{
+    if (m_configEdits->remembered()) {
+        m_configEdits->revert();
+        m_device->confData()->updateSuspCounter();
+    }
+    reciveDeviceConfig();
+}
+
+void ConnectionManager::discardBikeRiderEdits()
+{
+    m_bikeEdits->revert();
+    reciveBikeRiderConfig();
 }
 
 QString ConnectionManager::sizeText(qint64 bytes)
@@ -241,7 +319,38 @@ void ConnectionManager::dispose(QNetworkReply *reply, Disposal disposal)
     } else {
         reply->disconnect(this);
     }
-    reply->deleteLater();
+    // A reply whose handler is still running (it shows a message) goes when the handler ends.
+    if (reply->property(kHandling).toBool())
+        reply->setProperty(kDisposed, true);
+    else
+        reply->deleteLater();
+}
+
+void ConnectionManager::whenFinished(QNetworkReply *reply, bool deleteAfter, std::function<void()> handler)
+{
+    connect(reply, &QNetworkReply::finished, this, [reply, deleteAfter, handler]() {
+        reply->setProperty(kHandling, true);
+        handler();
+        reply->setProperty(kHandling, false);
+        if (deleteAfter || reply->property(kDisposed).toBool())
+            reply->deleteLater();
+    });
+}
+
+ConnectionManager::Ending ConnectionManager::endingOf(QNetworkReply *reply) const
+{
+    if (reply->property(kSuperseded).toBool())
+        return Ending::Superseded;
+    if (reply->property(kTooLarge).isValid())
+        return Ending::TooLarge;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) {
+        if (status.toInt() != 200)
+            return Ending::Refused;
+        // A 200 whose body was cut: the unit acted, its answer did not arrive whole.
+        return reply->error() == QNetworkReply::NoError ? Ending::Confirmed : Ending::NotConfirmed;
+    }
+    return UnitNetworkAccess::requestSent(reply) ? Ending::NotConfirmed : Ending::NotSent;
 }
 
 QNetworkReply *ConnectionManager::sendGet(Endpoint endpoint, const QString &pathAndQuery, int timeoutMs,
@@ -265,11 +374,24 @@ void ConnectionManager::bound(QNetworkReply *reply, int timeoutMs, qint64 maxAns
         auto *deadline = new QTimer(reply);
         deadline->setSingleShot(true);
         // Aborted like a silent unit's request: no HTTP answer, the link counts as lost.
-        connect(deadline, &QTimer::timeout, reply, [reply]() {
-            if (reply->isRunning())
+        const int ms = timeout(timeoutMs);
+        // Time this thread was held up (a long layout, a loaded machine) is no time the unit
+        // had to answer: it is given again before the request is given up.
+        auto heldUp = std::make_shared<qint64>(m_network->heldUpMs());
+        UnitNetworkAccess *network = m_network;
+        connect(deadline, &QTimer::timeout, reply, [reply, ms, deadline, heldUp, network]() {
+            const qint64 lost = network->heldUpMs() - *heldUp;
+            if (lost > 0) {
+                *heldUp += lost;
+                deadline->start(int(qMin<qint64>(lost, std::numeric_limits<int>::max())));
+                return;
+            }
+            if (reply->isRunning()) {
+                reply->setProperty(kTimedOut, ms);
                 reply->abort();
+            }
         });
-        deadline->start(timeout(timeoutMs));
+        deadline->start(ms);
     }
     if (maxAnswer <= 0)
         return;
@@ -308,13 +430,19 @@ bool ConnectionManager::refusedTooLarge(QNetworkReply *reply, const QString &wha
         // A unit that keeps sending the same oversized document is told about once, not at
         // every retry.
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        const qint64 answer = length.isValid() ? length.toLongLong() : -1;
-        const auto told = m_toldTooLarge.constFind(endpoint);
-        if (told != m_toldTooLarge.constEnd() && told.value() == answer)
+        if (!tellOnce(endpoint, sizeCause(length.isValid() ? length.toLongLong() : -1)))
             return true;
-        m_toldTooLarge.insert(endpoint, answer);
     }
     inform(tr("The unit's %1 is larger than %2 and was not read.").arg(what, sizeText(bound)));
+    return true;
+}
+
+bool ConnectionManager::tellOnce(int endpoint, const QString &cause)
+{
+    const auto told = m_told.constFind(endpoint);
+    if (told != m_told.constEnd() && told.value() == cause)
+        return false;
+    m_told.insert(endpoint, cause);
     return true;
 }
 
@@ -343,25 +471,76 @@ bool ConnectionManager::checkReplyStatus(QNetworkReply *reply)
     return false;
 }
 
-bool ConnectionManager::failed(QNetworkReply *reply)
-{
-    if (checkReplyStatus(reply))
-        return false;
-    refusedTooLarge(reply, tr("answer"));
-    if (!reply->property(kSuperseded).toBool())
-        qWarning() << "Connection impossible";
-    Q_EMIT responseRecived();
-    return true;
-}
-
 void ConnectionManager::command(Endpoint endpoint, const QString &pathAndQuery, int timeoutMs, Disposal disposal,
-                                std::function<void(QNetworkReply *)> onSuccess)
+                                const QString &what, int holds, std::function<void(QNetworkReply *)> onSuccess)
 {
     QNetworkReply *reply = sendGet(endpoint, pathAndQuery, timeoutMs, disposal);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, onSuccess]() {
-        if (!failed(reply))
+    whenFinished(reply, false, [this, reply, what, holds, onSuccess]() {
+        if (checkReplyStatus(reply))
             onSuccess(reply);
+        else
+            commandFailed(reply, what, holds);
     });
+}
+
+void ConnectionManager::commandFailed(QNetworkReply *reply, const QString &what, int holds, const QString &more)
+{
+    const Ending ending = endingOf(reply);
+    if (ending == Ending::Superseded) {
+        // A newer request of the same command replaced it; that one is told.
+        Q_EMIT responseRecived();
+        return;
+    }
+    qWarning() << "Connection impossible";
+    Q_EMIT responseRecived();
+    if (ending == Ending::TooLarge) {
+        refusedTooLarge(reply, tr("answer"));
+        return;
+    }
+    QString message = failureText(reply, ending, what, holds != HoldsNothing);
+    if (ending == Ending::NotConfirmed)
+        readAgain(holds);
+    if (!more.isEmpty())
+        message += QLatin1Char('\n') + more;
+    inform(message);
+}
+
+QString ConnectionManager::failureText(QNetworkReply *reply, Ending ending, const QString &what, bool readAgain) const
+{
+    switch (ending) {
+    case Ending::Refused:
+        return tr("The unit refused %1 (answer %2).")
+            .arg(what)
+            .arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+    case Ending::NotSent:
+        return tr("The unit could not be reached (%1): %2 was not sent.").arg(reply->errorString(), what);
+    case Ending::NotConfirmed: {
+        const QVariant waited = reply->property(kTimedOut);
+        const QString lost = waited.isValid() ? tr("it did not answer within %1 s").arg((waited.toInt() + 999) / 1000)
+                                              : tr("the connection closed before its answer came");
+        const QString text = tr("The unit did not confirm %1: %2. It may or may not have been done.").arg(what, lost);
+        return readAgain ? text + QLatin1Char(' ') + tr("What the unit holds is read again.") : text;
+    }
+    case Ending::Confirmed:
+    case Ending::Superseded:
+    case Ending::TooLarge:
+        break;
+    }
+    return QString();
+}
+
+void ConnectionManager::readAgain(int holds)
+{
+    if (holds & HoldsConfig) {
+        setConfigRead(false);
+        reciveDeviceConfig();
+    }
+    if (holds & HoldsBike) {
+        setBikeConfigRead(false);
+        reciveBikeRiderConfig();
+    }
+    if (holds & HoldsRuns)
+        reciveRunsList();
 }
 
 // ---- Connection check, reads and writes --------------------------------------------------
@@ -374,7 +553,7 @@ void ConnectionManager::checkDeviceConnection()
         return;
     m_checkPending = true;
     QNetworkReply *reply = sendGet(EpConnection, QString(), kConnectionTimeout, Disposal::Abort);
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
+    whenFinished(reply, false, [this, reply]() {
         checkReplyStatus(reply);
         m_checkPending = false;
         Q_EMIT responseRecived();
@@ -387,7 +566,7 @@ void ConnectionManager::readDocument(Endpoint endpoint, const QString &path, con
         return;
     // Asked for by the user: what the unit answers is told again, whatever was told before.
     if (!retry)
-        m_toldTooLarge.remove(endpoint);
+        m_told.remove(endpoint);
     const qint64 maxAnswer = endpoint == EpRunsList     ? kMaxRunsList
                              : endpoint == EpBikeConfig ? kMaxBikeDocument
                                                         : kMaxConfigDocument;
@@ -395,31 +574,40 @@ void ConnectionManager::readDocument(Endpoint endpoint, const QString &path, con
                          : endpoint == EpBikeConfig ? tr("bike configuration")
                                                     : tr("configuration");
     QNetworkReply *reply = sendGet(endpoint, path, kReadTimeout, Disposal::Abort, maxAnswer);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, endpoint, root, what]() {
+    whenFinished(reply, false, [this, reply, endpoint, root, what]() {
         if (checkReplyStatus(reply)) {
-            m_toldTooLarge.remove(endpoint); // the answer has changed
-            readAnswer(reply, endpoint, root);
+            const bool readable = readAnswer(reply, endpoint, root);
+            if (readable)
+                m_told.remove(endpoint); // the answer has changed
             Q_EMIT responseRecived();
+            // The window retries by itself: a garbled answer is told once, not at every retry.
+            if (!readable && tellOnce(endpoint, QLatin1String(kGarbledCause))) {
+                inform(endpoint == EpBikeConfig ? tr("The unit's answer could not be read as a bike configuration; "
+                                                     "the bike configuration shown was kept.")
+                                                : tr("The unit's answer could not be read as a configuration; the "
+                                                     "configuration shown was kept."));
+            }
             return;
         }
-        if (!reply->property(kTooLarge).isValid() && !reply->property(kSuperseded).toBool()
+        const bool superseded = reply->property(kSuperseded).toBool();
+        if (!reply->property(kTooLarge).isValid() && !superseded
             && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-            m_toldTooLarge.remove(endpoint); // another answer came in between
-        refusedTooLarge(reply, what, endpoint);
-        if (!reply->property(kSuperseded).toBool())
+            m_told.remove(endpoint); // another answer came in between
+        if (!superseded)
             qWarning() << "Connection impossible";
         Q_EMIT responseRecived();
+        refusedTooLarge(reply, what, endpoint);
     });
 }
 
-void ConnectionManager::readAnswer(QNetworkReply *reply, Endpoint endpoint, const QString &root)
+bool ConnectionManager::readAnswer(QNetworkReply *reply, Endpoint endpoint, const QString &root)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(answerOf(reply), &error);
     const QJsonValue member = doc.object().value(root);
     if (endpoint == EpRunsList) {
         m_runsList->fromJson(member.toArray());
-        return;
+        return true;
     }
     // A configuration is written back whole by "Apply settings": an answer that is not one (a
     // portal's page, a cut or garbled text) must not blank the fields that would be written.
@@ -434,18 +622,34 @@ void ConnectionManager::readAnswer(QNetworkReply *reply, Endpoint endpoint, cons
             qWarning() << "Unit configuration unreadable:" << error.errorString();
         else
             qWarning() << "Unit configuration unreadable: members missing:" << missing.join(QLatin1Char(','));
-        inform(endpoint == EpBikeConfig
-                   ? tr("The unit's answer could not be read as a bike configuration; the bike configuration shown was kept.")
-                   : tr("The unit's answer could not be read as a configuration; the configuration shown was kept."));
-        return;
+        return false;
     }
+    // The user's edits not yet applied stay: the unit's values are taken for everything else.
+    // Edits belong to the unit (and the profile) they were made on, not to another one that
+    // answers now.
     if (endpoint == EpDeviceConfig) {
-        m_device->confData()->fromJson(member.toObject());
+        ConfigData *conf = m_device->confData();
+        const QList<UnitEdits::Edit> edits = m_configEdits->edits();
+        const QVariant serial = m_configEdits->unitValue(0, "serialNbr");
+        conf->fromJson(member.toObject());
+        rememberConfig();
+        if (!edits.isEmpty() && serial == QVariant(conf->serialNbr())) {
+            m_configEdits->restore(edits);
+            conf->updateSuspCounter();
+        }
         setConfigRead(true);
     } else {
-        m_device->bikeRiderData()->fromJson(member.toObject());
+        BikeRiderData *bike = m_device->bikeRiderData();
+        const QList<UnitEdits::Edit> edits = m_bikeEdits->edits();
+        const double serial = m_bikeSerial;
+        const QString profile = m_bikeProfile;
+        bike->fromJson(member.toObject());
+        rememberBike();
+        if (serial == m_bikeSerial && profile == m_bikeProfile)
+            m_bikeEdits->restore(edits);
         setBikeConfigRead(true);
     }
+    return true;
 }
 
 void ConnectionManager::reciveDeviceConfig()
@@ -473,8 +677,8 @@ void ConnectionManager::sendDeviceConfigOld()
     if (!mayStart())
         return;
     const QString query = m_device->confData()->toConfigQueryOld();
-    command(EpConfigOld, QStringLiteral("config") + query, kWriteTimeout, Disposal::Abort,
-            [this](QNetworkReply *) { Q_EMIT responseRecived(); });
+    QNetworkReply *reply = sendGet(EpConfigOld, QStringLiteral("config") + query, kWriteTimeout, Disposal::Abort);
+    whenFinished(reply, false, [this, reply]() { applyFinished(reply, false); });
 }
 
 void ConnectionManager::sendDeviceConfig()
@@ -486,11 +690,7 @@ void ConnectionManager::sendDeviceConfig()
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     QNetworkReply *reply = m_network->post(request, form);
     bound(reply, kWriteTimeout, kMaxCommandAnswer);
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
-        reply->deleteLater();
-        if (!failed(reply))
-            Q_EMIT responseRecived();
-    });
+    whenFinished(reply, true, [this, reply]() { applyFinished(reply, false); });
 }
 
 void ConnectionManager::sendBikeRiderConfig()
@@ -498,14 +698,60 @@ void ConnectionManager::sendBikeRiderConfig()
     if (!mayStart())
         return;
     const QString query = m_device->bikeRiderData()->toBikeQuery();
-    command(EpBikeApply, QStringLiteral("bike") + query, kWriteTimeout, Disposal::Abort, [this](QNetworkReply *) {
-        BikeRiderData *bike = m_device->bikeRiderData();
-        if (bike->reloadAfterApply()) {
-            bike->setReloadAfterApply(false);
-            reciveBikeRiderConfig();
+    QNetworkReply *reply = sendGet(EpBikeApply, QStringLiteral("bike") + query, kWriteTimeout, Disposal::Abort);
+    whenFinished(reply, false, [this, reply]() { applyFinished(reply, true); });
+}
+
+void ConnectionManager::applyFinished(QNetworkReply *reply, bool bike)
+{
+    if (checkReplyStatus(reply)) {
+        // What the page showed is what the unit holds now.
+        QString message;
+        if (bike) {
+            rememberBike();
+            BikeRiderData *data = m_device->bikeRiderData();
+            const QString profile = data->currentRiderProfile();
+            message = profile.isEmpty() ? tr("The bike settings were applied to the unit.")
+                                        : tr("The bike settings were applied to the unit's profile %1.").arg(profile);
+            if (data->reloadAfterApply()) {
+                data->setReloadAfterApply(false);
+                reciveBikeRiderConfig();
+            }
+        } else {
+            rememberConfig();
+            message = tr("The device settings were applied to the unit JOL-%1.").arg(m_unitDeviceName);
         }
         Q_EMIT responseRecived();
-    });
+        inform(message, false);
+        return;
+    }
+    // Not applied, or not known to be: the edits stay on the page until applied or discarded.
+    const Ending ending = endingOf(reply);
+    if (ending == Ending::Superseded) {
+        Q_EMIT responseRecived();
+        return;
+    }
+    qWarning() << "Connection impossible";
+    Q_EMIT responseRecived();
+    if (ending == Ending::TooLarge) {
+        refusedTooLarge(reply, tr("answer"));
+        return;
+    }
+    const QString kept = tr("Your changes are kept on the page.");
+    QString message;
+    switch (ending) {
+    case Ending::Refused:
+        message = tr("The settings were not applied: the unit refused them (answer %1).")
+                      .arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+        break;
+    case Ending::NotSent:
+        message = tr("The settings were not applied: the unit could not be reached (%1).").arg(reply->errorString());
+        break;
+    default:
+        message = failureText(reply, Ending::NotConfirmed, bike ? tr("the bike settings") : tr("the device settings"), false);
+        break;
+    }
+    inform(message + QLatin1Char(' ') + kept);
 }
 
 // ---- Unit commands -----------------------------------------------------------------------
@@ -516,8 +762,12 @@ void ConnectionManager::loadProfile(const QString &name)
         return;
     const QString query = buildQuery({{QStringLiteral("riderProfiles"), name},
                                       {QStringLiteral("loadProfile"), QStringLiteral("Load")}});
+    // The page shows the profile the unit holds now: edits of the one shown before go.
     command(EpLoadProfile, QStringLiteral("bike") + query, kReadTimeout, Disposal::Delete,
-            [this](QNetworkReply *) { reciveBikeRiderConfig(); });
+            tr("the loading of the rider profile %1").arg(name), HoldsBike, [this](QNetworkReply *) {
+                m_bikeEdits->revert();
+                readAgain(HoldsBike);
+            });
 }
 
 void ConnectionManager::createProfile()
@@ -525,9 +775,10 @@ void ConnectionManager::createProfile()
     if (!mayStart())
         return;
     command(EpCreateProfile, QStringLiteral("bike?newProfile=New"), kReadTimeout, Disposal::Abort,
-            [this](QNetworkReply *) {
+            tr("the creation of a new rider profile"), HoldsBike, [this](QNetworkReply *) {
+                m_bikeEdits->revert();
                 m_device->bikeRiderData()->setReloadAfterApply(true);
-                reciveBikeRiderConfig();
+                readAgain(HoldsBike);
             });
 }
 
@@ -535,8 +786,9 @@ void ConnectionManager::deleteProfile()
 {
     if (!mayStart(tr("This action will delete a rider's profile, would like to continue ?")))
         return;
+    const QString current = m_device->bikeRiderData()->currentRiderProfile();
     command(EpDeleteProfile, QStringLiteral("bike?deleteConfigBike=Delete+config"), kReadTimeout, Disposal::Delete,
-            [this](QNetworkReply *) {
+            tr("the deletion of the rider profile %1").arg(current), HoldsBike, [this](QNetworkReply *) {
                 // The list as it was before the deletion: the unit has dropped the current one.
                 const BikeRiderData *bike = m_device->bikeRiderData();
                 const QStringList profiles = bike->riderProfiles();
@@ -556,7 +808,8 @@ void ConnectionManager::updateAutoPauseIdx(int index)
         return;
     const QString query = buildQuery({{QStringLiteral("autoPause"), QString::number(index)},
                                       {QStringLiteral("applyAutoPause"), QStringLiteral("Apply")}});
-    command(EpAutoPause, QStringLiteral("config") + query, kReadTimeout, Disposal::Abort, [this](QNetworkReply *) { answeredThenReadConfig(); });
+    command(EpAutoPause, QStringLiteral("config") + query, kReadTimeout, Disposal::Abort,
+            tr("the auto pause setting"), HoldsConfig, [this](QNetworkReply *) { answeredThenReadConfig(); });
 }
 
 void ConnectionManager::calibrateSensors()
@@ -564,7 +817,7 @@ void ConnectionManager::calibrateSensors()
     if (!mayStart())
         return;
     command(EpCalibrate, QStringLiteral("config?calibrateSensors=calibrateSensors"), kReadTimeout, Disposal::Abort,
-            [this](QNetworkReply *) { answeredThenReadConfig(); });
+            tr("the calibration of the sensors"), HoldsConfig, [this](QNetworkReply *) { answeredThenReadConfig(); });
 }
 
 void ConnectionManager::resetCalibrationSensors()
@@ -572,35 +825,34 @@ void ConnectionManager::resetCalibrationSensors()
     if (!mayStart())
         return;
     command(EpResetCalibration, QStringLiteral("config?resetSensorsCalibration=resetSensorsCalibration"),
-            kReadTimeout, Disposal::Abort, [this](QNetworkReply *) { answeredThenReadConfig(); });
+            kReadTimeout, Disposal::Abort, tr("the reset of the sensors' calibration"), HoldsConfig,
+            [this](QNetworkReply *) { answeredThenReadConfig(); });
 }
 
-void ConnectionManager::scan(Endpoint endpoint, const QString &pathAndQuery)
+void ConnectionManager::scan(Endpoint endpoint, const QString &pathAndQuery, const QString &what)
 {
     if (!mayStart())
         return;
     QNetworkReply *reply = sendGet(endpoint, pathAndQuery, kScanTimeout, Disposal::Abort);
     setIsScanning(true);
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
+    whenFinished(reply, false, [this, reply, what]() {
         const bool ok = checkReplyStatus(reply);
         setIsScanning(false);
-        if (ok) {
-            reciveDeviceConfig();
-        } else {
-            qWarning() << "Connection impossible";
-            Q_EMIT responseRecived();
-        }
+        if (ok)
+            readAgain(HoldsConfig);
+        else
+            commandFailed(reply, what, HoldsConfig);
     });
 }
 
 void ConnectionManager::scanHeartRateSensor()
 {
-    scan(EpHrScan, QStringLiteral("config?hrScan=Scan+new"));
+    scan(EpHrScan, QStringLiteral("config?hrScan=Scan+new"), tr("the scan for a heart-rate sensor"));
 }
 
 void ConnectionManager::scanCyclingPowerSensor()
 {
-    scan(EpPowerScan, QStringLiteral("config?powerMeterScan=Scan+new"));
+    scan(EpPowerScan, QStringLiteral("config?powerMeterScan=Scan+new"), tr("the scan for a cycling power meter"));
 }
 
 void ConnectionManager::formatSDCard()
@@ -608,9 +860,12 @@ void ConnectionManager::formatSDCard()
     if (!mayStart(tr("This action will delete all the SD data, would like to continue ?")))
         return;
     command(EpFormat, QStringLiteral("config?format_SD=Format"), kReadTimeout, Disposal::Delete,
-            [this](QNetworkReply *) {
+            tr("the format of the memory card"), HoldsConfig | HoldsBike | HoldsRuns, [this](QNetworkReply *) {
                 m_runsList->clearRuns();
                 Q_EMIT responseRecived();
+                // The pages show what the unit holds after it, before anything can be applied.
+                readAgain(HoldsConfig | HoldsBike | HoldsRuns);
+                inform(tr("The memory card of the unit was formatted: the runs it held are deleted."), false);
             });
 }
 
@@ -619,9 +874,16 @@ void ConnectionManager::resetFactoryData()
     if (!mayStart(tr("This action will reset the device's data to the factory parameters\nwould like to continue ?")))
         return;
     command(EpFactoryReset, QStringLiteral("config?factory_reset=Factory+reset"), kReadTimeout, Disposal::Delete,
-            [this](QNetworkReply *) {
+            tr("the factory reset"), HoldsConfig | HoldsBike | HoldsRuns, [this](QNetworkReply *) {
                 m_runsList->clearRuns();
+                // Nothing edited before the reset is written back over it.
+                m_configEdits->revert();
+                m_bikeEdits->revert();
                 Q_EMIT responseRecived();
+                readAgain(HoldsConfig | HoldsBike | HoldsRuns);
+                inform(tr("The unit was reset to its factory parameters: its runs are deleted, and its configuration "
+                          "and profiles are read again."),
+                       false);
             });
 }
 
@@ -665,7 +927,7 @@ void ConnectionManager::updateFirmware()
         qInfo() << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
         Q_EMIT responseRecived();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
+    whenFinished(reply, false, [this, reply]() {
         qInfo() << answerOf(reply);
         Q_EMIT responseRecived();
     });
@@ -707,9 +969,8 @@ void ConnectionManager::fetchLiveData()
     QNetworkReply *reply = m_network->get(request);
     bound(reply, kLiveTimeout, kMaxLiveDocument);
     m_liveReply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
-        const QByteArray body = answerOf(reply);
-        reply->deleteLater();
+    whenFinished(reply, true, [this, reply]() {
+        const QByteArray body = reply->isOpen() ? answerOf(reply) : QByteArray();
         if (m_liveReply == reply)
             m_liveReply = nullptr;
         // Polled every 150 ms: a refusal is logged, the page keeps its last values.
@@ -721,6 +982,9 @@ void ConnectionManager::fetchLiveData()
         QString error;
         if (!readLiveData(body, &data, &error)) {
             qWarning() << "LiveData JSON parse error:" << error;
+            // A unit that stopped answering is lost: the window shows it, not the last values.
+            if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+                m_device->setConnected(false);
             return;
         }
         Q_EMIT liveDataUpdated(data);
@@ -809,7 +1073,7 @@ void ConnectionManager::sendDownload(Endpoint endpoint, const QString &name, con
     setIsDownloading(true);
     connect(reply, &QNetworkReply::readyRead, this, [this, reply]() { onDownloadData(reply); });
     connect(reply, &QNetworkReply::downloadProgress, this, &ConnectionManager::onDownloadProgress);
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() { onDownloadFinished(reply); });
+    whenFinished(reply, false, [this, reply]() { onDownloadFinished(reply); });
 }
 
 void ConnectionManager::downloadRun(const QString &name)
@@ -831,6 +1095,7 @@ void ConnectionManager::invokeDownloadSelectedRuns()
     if (m_queue.isEmpty())
         return;
     m_queueTotal = m_queue.size();
+    m_queueWritten.clear();
     setDownloadProgress(0);
     downloadSelectedRuns();
 }
@@ -839,6 +1104,13 @@ void ConnectionManager::downloadSelectedRuns()
 {
     if (m_queue.isEmpty()) {
         setIsDownloading(false);
+        if (!m_queueWritten.isEmpty()) {
+            const QStringList written = m_queueWritten;
+            m_queueWritten.clear();
+            inform(tr("The runs were written to %1:\n%2")
+                       .arg(QDir::toNativeSeparators(m_downloadPath), written.join(QLatin1Char('\n'))),
+                   false);
+        }
         return;
     }
     // Every run after the first waits a moment, so the unit can close the previous file.
@@ -860,7 +1132,8 @@ void ConnectionManager::sendNextQueuedDownload()
             return;
         }
     }
-    setIsDownloading(false);
+    // The last names were refused: the queue ends with what it wrote.
+    downloadSelectedRuns();
 }
 
 void ConnectionManager::failDownload(QNetworkReply *reply, const QString &message)
@@ -918,7 +1191,7 @@ void ConnectionManager::onDownloadData(QNetworkReply *reply)
         failDownload(reply, tooLongMessage(*job));
         return;
     }
-    if (job->file->write(chunk) != chunk.size()) {
+    if (!writeWhole(job->file.get(), chunk)) {
         failDownload(reply, tr("The run %1 cannot be written to the download folder:\n%2")
                                 .arg(job->name, job->file->errorString()));
         return;
@@ -1000,22 +1273,35 @@ void ConnectionManager::onDownloadFinished(QNetworkReply *reply)
         // Nothing but the run itself can tell that the unit closed the connection early.
         message = tr("The download of %1 ended before the whole run arrived (%2, %3); nothing was written.")
                       .arg(job->name, progress, cutReason(int(job->check->finish())));
-    } else if (message.isEmpty() && !job->file->commit()) {
+    } else if (message.isEmpty() && (!flushWhole(job->file.get()) || !job->file->commit())) {
+        // Flushed first: the system's reason (a full disk, say) is gone once commit has closed
+        // the file.
         message = tr("The run %1 cannot be written to the download folder:\n%2")
                       .arg(job->name, job->file->errorString());
     }
+    const QString written = job->file ? QDir::toNativeSeparators(job->file->fileName()) : QString();
     job->file.reset();
 
     if (!message.isEmpty()) {
         // A queue stops here; the names not yet taken stay until the next start clears them.
         setIsDownloading(false);
+        if (job->queued) {
+            if (!m_queueWritten.isEmpty())
+                message += QLatin1Char('\n') + tr("Written before: %1.").arg(m_queueWritten.join(QStringLiteral(", ")));
+            if (!m_queue.isEmpty())
+                message += QLatin1Char('\n') + tr("Not downloaded: %1.").arg(m_queue.join(QStringLiteral(", ")));
+            m_queueWritten.clear();
+        }
         inform(message);
         return;
     }
-    if (job->queued)
+    if (job->queued) {
+        m_queueWritten << job->name;
         downloadSelectedRuns();
-    else
+    } else {
         setIsDownloading(false);
+        inform(tr("The run %1 was written to %2.").arg(job->name, written), false);
+    }
 }
 
 void ConnectionManager::invokeDownloadCanceled()
@@ -1030,7 +1316,13 @@ void ConnectionManager::onDownloadCanceled()
         // Cancel pressed between two queued runs: the queue ends before the next request.
         m_queuePause.stop();
         setIsDownloading(false);
-        inform(tr("The download was canceled."));
+        QString message = tr("The download was canceled.");
+        if (!m_queueWritten.isEmpty())
+            message += QLatin1Char('\n') + tr("Written before: %1.").arg(m_queueWritten.join(QStringLiteral(", ")));
+        if (!m_queue.isEmpty())
+            message += QLatin1Char('\n') + tr("Not downloaded: %1.").arg(m_queue.join(QStringLiteral(", ")));
+        m_queueWritten.clear();
+        inform(message);
         return;
     }
     for (Endpoint endpoint : {EpDownload, EpQueuedDownload}) {
@@ -1047,7 +1339,7 @@ void ConnectionManager::deleteRun(const QString &name)
     if (!mayStart(tr("This action will delete the run : %1\nWould like to continue ?").arg(name)))
         return;
     command(EpDelete, QStringLiteral("delete") + buildQuery({{QStringLiteral("delete"), name}}), kReadTimeout,
-            Disposal::Delete, [this, name](QNetworkReply *) {
+            Disposal::Delete, tr("the deletion of the run %1").arg(name), HoldsRuns, [this, name](QNetworkReply *) {
                 m_runsList->removeRun(name);
                 Q_EMIT responseRecived();
             });
@@ -1072,12 +1364,19 @@ void ConnectionManager::deleteSelectedRuns()
     if (m_queue.isEmpty())
         return;
     const QString name = m_queue.takeFirst();
-    command(EpQueuedDelete, QStringLiteral("delete") + buildQuery({{QStringLiteral("delete"), name}}),
-            kReadTimeout, Disposal::Delete, [this, name](QNetworkReply *) {
-                m_runsList->removeRun(name);
-                if (m_queue.isEmpty())
-                    Q_EMIT responseRecived();
-                else
-                    deleteSelectedRuns();
-            });
+    QNetworkReply *reply = sendGet(EpQueuedDelete, QStringLiteral("delete") + buildQuery({{QStringLiteral("delete"), name}}),
+                                   kReadTimeout, Disposal::Delete);
+    whenFinished(reply, false, [this, reply, name]() {
+        if (!checkReplyStatus(reply)) {
+            // The queue stops; its remaining names stay until the next start clears them.
+            commandFailed(reply, tr("the deletion of the run %1").arg(name), HoldsRuns,
+                          m_queue.isEmpty() ? QString() : tr("Not deleted: %1.").arg(m_queue.join(QStringLiteral(", "))));
+            return;
+        }
+        m_runsList->removeRun(name);
+        if (m_queue.isEmpty())
+            Q_EMIT responseRecived();
+        else
+            deleteSelectedRuns();
+    });
 }

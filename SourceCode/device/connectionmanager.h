@@ -13,11 +13,12 @@
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 class QSaveFile;
 class RunsListData;
+class UnitEdits;
 class UnitLink;
+class UnitNetworkAccess;
 
 // The unit's HTTP client, reached from QML as Jol.device.connMgr. Every request goes through
 // one network access manager on the GUI thread; answers come back as property changes of the
@@ -34,6 +35,8 @@ class ConnectionManager : public QObject
     // connected: only then do the pages offer to write one back.
     Q_PROPERTY(bool configRead READ configRead NOTIFY configReadChanged)
     Q_PROPERTY(bool bikeConfigRead READ bikeConfigRead NOTIFY bikeConfigReadChanged)
+    // The name the unit holds, as last read from it or applied to it: not a name being edited.
+    Q_PROPERTY(QString unitDeviceName READ unitDeviceName NOTIFY unitDeviceNameChanged)
 
 public:
     ConnectionManager(UnitLink *device, QObject *parent, RunsListData *runsList);
@@ -54,6 +57,12 @@ public:
     Q_INVOKABLE bool isBusy() const;
     bool configRead() const { return m_configRead; }
     bool bikeConfigRead() const { return m_bikeConfigRead; }
+    QString unitDeviceName() const { return m_unitDeviceName; }
+    // The page's edits of the configuration (of the bike profile) are dropped: the fields show
+    // the unit's values again, and the document is read anew. Edits are otherwise kept by every
+    // read until they are applied.
+    Q_INVOKABLE void discardDeviceConfigEdits();
+    Q_INVOKABLE void discardBikeRiderEdits();
     // The window that shows the device's work: its messages are shown above it.
     Q_INVOKABLE void setMessageWindow(QObject *window) { m_messageWindow = window; }
     Q_INVOKABLE void startLiveData();
@@ -97,6 +106,7 @@ Q_SIGNALS:
     void isScanningChanged();
     void configReadChanged();
     void bikeConfigReadChanged();
+    void unitDeviceNameChanged();
     void requestSent();
     void responseRecived();
     void downloadCanceled();
@@ -168,6 +178,17 @@ private:
         QNetworkRequest request;
         QPointer<QNetworkReply> last;
     };
+    // What a command may change on the unit: read again before anything is written back.
+    enum Holds { HoldsNothing = 0, HoldsConfig = 1, HoldsBike = 2, HoldsRuns = 4 };
+    // How a request ended, as far as the unit is concerned.
+    enum class Ending {
+        Confirmed,    // answered 200, whole
+        Refused,      // answered with another status: nothing was done
+        NotSent,      // the request never left (unit unreachable): nothing was done
+        NotConfirmed, // the request left, its answer was lost or cut: it may have been done
+        Superseded,   // replaced by a newer request of the same endpoint
+        TooLarge,     // answered at more length than its kind allows
+    };
     // The download being written.
     struct DownloadJob;
 
@@ -175,6 +196,11 @@ private:
     int timeout(int unitMs) const;
     static QString buildQuery(const QList<QPair<QString, QString>> &items);
     void dispose(QNetworkReply *reply, Disposal disposal);
+    // Runs `handler` when the reply ends. A handler may show a message, whose event loop runs
+    // other replies' handlers and retries meanwhile: the reply is deleted only after its own
+    // handler has returned (at once then when `deleteAfter`, else when its endpoint sends again).
+    void whenFinished(QNetworkReply *reply, bool deleteAfter, std::function<void()> handler);
+    Ending endingOf(QNetworkReply *reply) const;
     QNetworkReply *sendGet(Endpoint endpoint, const QString &pathAndQuery, int timeoutMs, Disposal disposal,
                            qint64 maxAnswer = kMaxCommandAnswer);
     // The time-out covers the whole request, from sending to the last byte; an answer longer
@@ -184,22 +210,35 @@ private:
     // refusal (endpoint given) is told once: again only when its answer changed in between
     // or the user asked for it anew.
     bool refusedTooLarge(QNetworkReply *reply, const QString &what, int endpoint = -1);
+    // True when the cause has not been told for the endpoint since it was last asked for by the
+    // user or read whole; records it as told.
+    bool tellOnce(int endpoint, const QString &cause);
     void setConfigRead(bool read);
     void setBikeConfigRead(bool read);
-    // GET with the usual handling: a failed status check logs "Connection impossible" and
-    // emits responseRecived; a successful one runs `onSuccess`.
-    void command(Endpoint endpoint, const QString &pathAndQuery, int timeoutMs, Disposal disposal,
-                 std::function<void(QNetworkReply *)> onSuccess);
-    bool failed(QNetworkReply *reply);
+    // GET with the usual handling: a successful status check runs `onSuccess`; a failed one
+    // logs "Connection impossible", emits responseRecived and tells the user that `what` was
+    // not done, or not confirmed (then what it `holds` is read again).
+    void command(Endpoint endpoint, const QString &pathAndQuery, int timeoutMs, Disposal disposal, const QString &what,
+                 int holds, std::function<void(QNetworkReply *)> onSuccess);
+    void commandFailed(QNetworkReply *reply, const QString &what, int holds, const QString &more = QString());
+    QString failureText(QNetworkReply *reply, Ending ending, const QString &what, bool readAgain) const;
+    // Reads again what a command may have changed; nothing is written back before.
+    void readAgain(int holds);
     void readDocument(Endpoint endpoint, const QString &path, const QString &root, bool retry = false);
-    void readAnswer(QNetworkReply *reply, Endpoint endpoint, const QString &root);
-    void scan(Endpoint endpoint, const QString &pathAndQuery);
+    // False when the answer could not be read as the document (told, the mirror kept).
+    bool readAnswer(QNetworkReply *reply, Endpoint endpoint, const QString &root);
+    void scan(Endpoint endpoint, const QString &pathAndQuery, const QString &what);
+    // The end of a configuration or bike apply.
+    void applyFinished(QNetworkReply *reply, bool bike);
+    // The mirror now holds what the unit holds (read or applied).
+    void rememberConfig();
+    void rememberBike();
     // The guard of the unit's commands: false while busy or when the user answers No to
     // `question` (asked only when given); otherwise announces the request.
     bool mayStart(const QString &question = QString());
     // A command's answer ends the busy overlay; the configuration is then read again.
     void answeredThenReadConfig();
-    void inform(const QString &message) const;
+    void inform(const QString &message, bool warning = true) const;
     static QString sizeText(qint64 bytes);
 
     // Downloads.
@@ -222,7 +261,7 @@ private:
     bool m_isDownloading = false;
     bool m_isScanning = false;
     UnitLink *m_device;
-    QNetworkAccessManager *m_network;
+    UnitNetworkAccess *m_network;
     QString m_baseAddress;
     QStringList m_queue;
     int m_queueTotal = 0;
@@ -241,7 +280,15 @@ private:
     bool m_configRead = false;
     bool m_bikeConfigRead = false;
     QPointer<QObject> m_messageWindow;
-    // Refusals for size already told, by document endpoint: the length the answer announced
-    // (-1 when it announced none).
-    QHash<int, qint64> m_toldTooLarge;
+    // What was last told about each document endpoint's answer (its size, or that it was
+    // garbled), so that the window's retries do not tell it again.
+    QHash<int, QString> m_told;
+    std::unique_ptr<UnitEdits> m_configEdits;
+    std::unique_ptr<UnitEdits> m_bikeEdits;
+    QString m_unitDeviceName;
+    // The unit and profile the bike mirror last matched: edits belong to them.
+    double m_bikeSerial = 0;
+    QString m_bikeProfile;
+    // Runs written by the queue under way.
+    QStringList m_queueWritten;
 };

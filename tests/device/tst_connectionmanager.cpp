@@ -4,8 +4,10 @@
 #include "device/runslistdata.h"
 #include "runfile/runinformations.h"
 
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QNetworkReply>
+#include <QTimer>
 #include <QtTest>
 
 using namespace UnitSim;
@@ -40,6 +42,11 @@ private Q_SLOTS:
     void connectionCheckIsNotReentered();
     void configurationWrites();
     void bikeApplyRereadsWhenAsked();
+    void lostAnswersReachTheUnitOnce_data();
+    void lostAnswersReachTheUnitOnce();
+    void failedAppliesKeepTheEdits_data();
+    void failedAppliesKeepTheEdits();
+    void messageHeldOpenAcrossRetries();
 
 private:
     std::unique_ptr<LogCapture> m_log;
@@ -638,6 +645,10 @@ void TestConnectionManager::configurationWrites()
     QCOMPARE(f.sim().config().value("Device_Name").toString(), QStringLiteral("Bike & Co+1"));
     QCOMPARE(f.sim().config().value("autoPause").toInt(), 3);
 
+    // The apply ends with a word naming the unit it went to.
+    QCOMPARE(f.messages(), QStringList{QStringLiteral("The device settings were applied to the unit JOL-Bike & Co+1.")});
+    QCOMPARE(f.prompts.asked().last().message.icon, UserPrompts::Icon::Information);
+
     f.mgr->sendDeviceConfigOld();
     QTRY_COMPARE(received.count(), 3);
     const auto gets = f.requestsTo(QStringLiteral("/config"));
@@ -653,6 +664,8 @@ void TestConnectionManager::configurationWrites()
     f.mgr->sendDeviceConfig();
     QTRY_COMPARE(received.count(), 4);
     QVERIFY(f.device->connected());
+    QCOMPARE(f.messages().last(), QStringLiteral("The settings were not applied: the unit refused them (answer 500). "
+                                                 "Your changes are kept on the page."));
 }
 
 void TestConnectionManager::bikeApplyRereadsWhenAsked()
@@ -688,6 +701,311 @@ void TestConnectionManager::bikeApplyRereadsWhenAsked()
     QCOMPARE(order, QStringList({"sent", "sent", "received", "received"}));
     QCOMPARE(bike->reloadAfterApply(), false);
     QCOMPARE(f.requestsTo(QStringLiteral("/jsonBikeConfig")).size(), 1);
+}
+
+void TestConnectionManager::lostAnswersReachTheUnitOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("route");   // whose answers are lost once the unit has acted
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("command"); // what the unit took the request for
+    QTest::addColumn<QString>("asked");   // what the user is told was asked
+    QTest::newRow("new profile") << "pro5" << "bike" << "new" << "create profile"
+                                 << "the creation of a new rider profile";
+    QTest::newRow("load profile") << "pro5" << "bike" << "load" << "load profile B"
+                                  << "the loading of the rider profile B";
+    QTest::newRow("delete profile") << "pro5" << "bike" << "delete" << "delete profile"
+                                    << "the deletion of the rider profile Default";
+    QTest::newRow("configuration form") << "pro5" << "config" << "apply" << "apply configuration (form)"
+                                        << "the device settings";
+    QTest::newRow("configuration query") << "v3" << "config" << "applyOld" << "apply configuration"
+                                         << "the device settings";
+    QTest::newRow("bike apply") << "pro5" << "bike" << "applyBike" << "apply bike configuration"
+                                << "the bike settings";
+    QTest::newRow("heart-rate scan") << "pro5" << "config" << "hrScan" << "scan heart-rate sensor"
+                                     << "the scan for a heart-rate sensor";
+    QTest::newRow("power meter scan") << "pro5" << "config" << "powerScan" << "scan power meter"
+                                      << "the scan for a cycling power meter";
+    QTest::newRow("calibration") << "v3" << "config" << "calibrate" << "calibrate sensors"
+                                 << "the calibration of the sensors";
+    QTest::newRow("calibration reset") << "v3" << "config" << "resetCalibration" << "reset calibration"
+                                       << "the reset of the sensors' calibration";
+    QTest::newRow("auto pause") << "lite" << "config" << "autoPause" << "set auto pause 2" << "the auto pause setting";
+    QTest::newRow("card format") << "pro5" << "config" << "format" << "format card" << "the format of the memory card";
+    QTest::newRow("factory reset") << "lite" << "config" << "reset" << "factory reset" << "the factory reset";
+    QTest::newRow("run deletion") << "pro5" << "delete" << "deleteRun" << "delete a.jol" << "the deletion of the run a.jol";
+    QTest::newRow("queued run deletion") << "pro5" << "delete" << "deleteRuns" << "delete a.jol"
+                                         << "the deletion of the run a.jol";
+}
+
+// The unit acts on a command, then its connection closes before a word of the answer: the
+// command reached it once (nothing sends it again, neither this program nor the network
+// layer), and the user is told that it was not confirmed, naming what was asked.
+void TestConnectionManager::lostAnswersReachTheUnitOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, route);
+    QFETCH(QString, action);
+    QFETCH(QString, command);
+    QFETCH(QString, asked);
+    UnitKind unitKind;
+    QVERIFY(kindFromName(kind, &unitKind));
+    ConnFixture f(simOptions(unitKind));
+    f.sim().addProfile(QStringLiteral("B"), QJsonObject {{QStringLiteral("riderName"), QStringLiteral("Bea")}});
+    f.sim().addProfile(QStringLiteral("C"), QJsonObject {{QStringLiteral("riderName"), QStringLiteral("Cy")}});
+    f.sim().addRun(QStringLiteral("a.jol"), "a");
+    f.sim().addRun(QStringLiteral("b.jol"), "b");
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    f.mgr->reciveDeviceConfig();
+    QTRY_COMPARE(received.count(), 1);
+    f.mgr->reciveBikeRiderConfig();
+    f.mgr->reciveRunsList();
+    QTRY_COMPARE(received.count(), 3);
+    QCOMPARE(f.device->bikeRiderData()->riderProfiles().size(), 3);
+
+    Fault lost;
+    lost.closeAfterActing = true;
+    f.sim().setFault(route, lost);
+    f.sim().clearRequests();
+    ConnectionManager *m = f.mgr;
+    if (action == QLatin1String("new"))
+        m->createProfile();
+    else if (action == QLatin1String("load"))
+        m->loadProfile(QStringLiteral("B"));
+    else if (action == QLatin1String("delete"))
+        m->deleteProfile();
+    else if (action == QLatin1String("apply"))
+        m->sendDeviceConfig();
+    else if (action == QLatin1String("applyOld"))
+        m->sendDeviceConfigOld();
+    else if (action == QLatin1String("applyBike"))
+        m->sendBikeRiderConfig();
+    else if (action == QLatin1String("hrScan"))
+        m->scanHeartRateSensor();
+    else if (action == QLatin1String("powerScan"))
+        m->scanCyclingPowerSensor();
+    else if (action == QLatin1String("calibrate"))
+        m->calibrateSensors();
+    else if (action == QLatin1String("resetCalibration"))
+        m->resetCalibrationSensors();
+    else if (action == QLatin1String("autoPause"))
+        m->updateAutoPauseIdx(2);
+    else if (action == QLatin1String("format"))
+        m->formatSDCard();
+    else if (action == QLatin1String("reset"))
+        m->resetFactoryData();
+    else if (action == QLatin1String("deleteRun"))
+        m->deleteRun(QStringLiteral("a.jol"));
+    if (action == QLatin1String("deleteRuns")) {
+        RunsListData *runs = f.device->runsListData();
+        for (int row = 0; row < runs->rowCount(); ++row)
+            runs->setData(runs->index(row), true, RunsListData::RunSelected);
+        m->invokeDeleteSelectedRuns();
+    }
+    QTRY_COMPARE(f.messages().size(), 1);
+    // Whatever it may have changed is read again, before anything can be written back.
+    QTRY_VERIFY(!m->isBusy() && received.count() >= 4);
+
+    int times = 0;
+    QStringList log;
+    for (const RecordedRequest &r : f.sim().requests()) {
+        log << r.logLine();
+        times += r.command == command ? 1 : 0;
+    }
+    QVERIFY2(times == 1, qPrintable(log.join(QLatin1Char('\n'))));
+    const QString told = f.messages().first();
+    QVERIFY2(told.startsWith(QStringLiteral("The unit did not confirm %1: the connection closed before its answer came. "
+                                            "It may or may not have been done.").arg(asked)),
+             qPrintable(told));
+    if (action == QLatin1String("deleteRuns")) {
+        QVERIFY2(told.endsWith(QLatin1String("Not deleted: b.jol.")), qPrintable(told));
+        QCOMPARE(f.sim().runNames(), QStringList{QStringLiteral("b.jol")});
+    }
+    if (action == QLatin1String("delete"))
+        QCOMPARE(f.sim().profileNames(), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+    if (action == QLatin1String("new"))
+        QCOMPARE(f.sim().profileNames().size(), 4);
+    if (action == QLatin1String("deleteRun"))
+        QCOMPARE(f.sim().runNames(), QStringList{QStringLiteral("b.jol")});
+}
+
+void TestConnectionManager::failedAppliesKeepTheEdits_data()
+{
+    QTest::addColumn<bool>("bike");
+    QTest::addColumn<QString>("failure"); // "refused", "unreachable", "held"
+    QTest::addColumn<QString>("told");
+    const QString kept = QStringLiteral(" Your changes are kept on the page.");
+    QTest::newRow("configuration refused") << false << "refused"
+                                           << "The settings were not applied: the unit refused them (answer 500)." + kept;
+    QTest::newRow("configuration, unit unreachable")
+        << false << "unreachable" << "The settings were not applied: the unit could not be reached (Connection refused)." + kept;
+    QTest::newRow("configuration held") << false << "held"
+                                        << "The unit did not confirm the device settings: it did not answer within 1 s. "
+                                           "It may or may not have been done." + kept;
+    QTest::newRow("bike refused") << true << "refused"
+                                  << "The settings were not applied: the unit refused them (answer 500)." + kept;
+    QTest::newRow("bike, unit unreachable")
+        << true << "unreachable" << "The settings were not applied: the unit could not be reached (Connection refused)." + kept;
+}
+
+// A failed apply is told as such, and the edits stay through the reads that follow when the
+// link comes back (the unit's values are taken for everything not edited); applied then, they
+// reach the unit.
+void TestConnectionManager::failedAppliesKeepTheEdits()
+{
+    QFETCH(bool, bike);
+    QFETCH(QString, failure);
+    QFETCH(QString, told);
+    ConnFixture f(simOptions(UnitKind::Pro5));
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    f.mgr->reciveDeviceConfig();
+    QTRY_COMPARE(received.count(), 1);
+    f.mgr->reciveBikeRiderConfig();
+    QTRY_COMPARE(received.count(), 2);
+    ConfigData *conf = f.device->confData();
+    BikeRiderData *data = f.device->bikeRiderData();
+    auto read = [&] { bike ? f.mgr->reciveBikeRiderConfig() : f.mgr->retryDeviceConfig(); };
+    auto edited = [&] { return bike ? data->riderName() : conf->deviceName(); };
+    if (bike)
+        data->setRiderName(QStringLiteral("Edited"));
+    else
+        conf->setDeviceName(QStringLiteral("Edited"));
+
+    const int port = f.sim().port();
+    Fault fault;
+    if (failure == QLatin1String("refused"))
+        fault.status = 500;
+    if (failure == QLatin1String("held")) {
+        fault.delayMs = 3000;
+        f.mgr->setTimeoutCap(1000);
+    }
+    f.sim().setFault(bike ? QStringLiteral("bike") : QStringLiteral("config"), fault);
+    if (failure == QLatin1String("unreachable"))
+        f.sim().stop();
+    bike ? f.mgr->sendBikeRiderConfig() : f.mgr->sendDeviceConfig();
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 3, 5000);
+    QCOMPARE(f.messages(), QStringList{told});
+    QCOMPARE(f.prompts.asked().last().message.icon, UserPrompts::Icon::Warning);
+    QCOMPARE(edited(), QStringLiteral("Edited"));
+
+    // The link comes back; the unit's values changed meanwhile, the edit stays.
+    if (failure == QLatin1String("unreachable"))
+        QVERIFY(f.sim().start(port));
+    f.sim().clearFaults();
+    f.mgr->setTimeoutCap(0);
+    f.sim().setConfigValue(QStringLiteral("Battery_voltage"), 42);
+    f.sim().setBikeValue(QStringLiteral("model"), QStringLiteral("Trail 27"));
+    read();
+    QTRY_COMPARE(received.count(), 4);
+    QVERIFY(f.device->connected());
+    QCOMPARE(edited(), QStringLiteral("Edited"));
+    if (bike)
+        QCOMPARE(data->model(), QStringLiteral("Trail 27"));
+    else
+        QCOMPARE(conf->battLevel(), 42);
+    QVERIFY(bike ? f.mgr->bikeConfigRead() : f.mgr->configRead());
+
+    bike ? f.mgr->sendBikeRiderConfig() : f.mgr->sendDeviceConfig();
+    QTRY_COMPARE(received.count(), 5);
+    if (bike)
+        QCOMPARE(f.sim().bikeConfig().value(QStringLiteral("riderName")).toString(), QStringLiteral("Edited"));
+    else
+        QCOMPARE(f.sim().config().value(QStringLiteral("Device_Name")).toString(), QStringLiteral("Edited"));
+    // Applied, the edit is the unit's value: a later read replaces it with what the unit holds.
+    if (bike)
+        f.sim().setBikeValue(QStringLiteral("riderName"), QStringLiteral("Unit"));
+    else
+        f.sim().setConfigValue(QStringLiteral("Device_Name"), QStringLiteral("Unit"));
+    read();
+    QTRY_COMPARE(received.count(), 6);
+    QCOMPARE(edited(), QStringLiteral("Unit"));
+}
+
+namespace {
+// Prompts whose first message stays open, running its own event loop as a message box does,
+// while `whileOpen` drives the program; every later message is closed at once.
+class HeldMessages final : public UserPrompts
+{
+public:
+    HeldMessages() : m_previous(UserPrompts::install(this)) {}
+    ~HeldMessages() override { UserPrompts::install(m_previous); }
+
+    std::function<void()> whileOpen;
+    QStringList told;
+    bool closed = false;
+
+    QString askSavePath(const FileRequest &) override { return QString(); }
+    QString askOpenPath(const FileRequest &) override { return QString(); }
+    bool ask(const Message &) override { return false; }
+    using UserPrompts::tell;
+    void tell(const Message &message) override
+    {
+        told << message.text;
+        if (!whileOpen)
+            return;
+        const std::function<void()> script = std::move(whileOpen);
+        whileOpen = nullptr;
+        QEventLoop box;
+        QTimer::singleShot(0, &box, [&] {
+            script();
+            box.quit();
+        });
+        box.exec();
+        closed = true;
+    }
+
+private:
+    UserPrompts *m_previous;
+};
+} // namespace
+
+// The window retries a unit that is not connected every few seconds, also while a message
+// stands open in its own event loop: retries of an oversized, a garbled and an unanswered
+// configuration end meanwhile, and replace the reply whose handler shows the message. Nothing
+// is used after it is gone (the test build's address checker would stop here), and each cause
+// is told once.
+void TestConnectionManager::messageHeldOpenAcrossRetries()
+{
+    ConnFixture f;
+    HeldMessages held;
+    f.mgr->setTimeoutCap(300);
+    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    Fault fault;
+    fault.padTo = 200 * 1024;
+    f.sim().setFault(QStringLiteral("jsonConfig"), fault);
+    auto retries = [&](int times) {
+        for (int n = 0; n < times; ++n) {
+            const int before = received.count();
+            f.mgr->retryDeviceConfig();
+            QVERIFY(waitUntil([&] { return received.count() > before; }, 5000));
+        }
+    };
+    held.whileOpen = [&] {
+        retries(3);
+        Fault garbled;
+        garbled.body = Fault::Body::MalformedJson;
+        f.sim().setFault(QStringLiteral("jsonConfig"), garbled);
+        retries(3);
+        Fault silent;
+        silent.delayMs = 3000;
+        f.sim().setFault(QStringLiteral("jsonConfig"), silent);
+        retries(3);
+    };
+    f.mgr->reciveDeviceConfig();
+    QTRY_VERIFY_WITH_TIMEOUT(held.closed, 20000);
+    QCOMPARE(received.count(), 10);
+    QCOMPARE(held.told, (QStringList{
+        QStringLiteral("The unit's configuration is larger than 64.00 KB and was not read."),
+        QStringLiteral("The unit's answer could not be read as a configuration; the configuration shown was kept.")}));
+    QVERIFY(!f.device->connected());
+    QCOMPARE(f.requestsTo(QStringLiteral("/jsonConfig")).size(), 10);
+
+    // The link works again afterwards.
+    f.sim().clearFaults();
+    f.mgr->retryDeviceConfig();
+    QTRY_COMPARE(received.count(), 11);
+    QVERIFY(f.device->connected());
+    QCOMPARE(f.device->confData()->deviceName(), QStringLiteral("SIM"));
 }
 
 QTEST_MAIN(TestConnectionManager)

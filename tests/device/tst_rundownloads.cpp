@@ -7,9 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
 
 using namespace UnitSim;
 
@@ -28,6 +34,17 @@ QByteArray fileContent(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The warnings told: what went wrong (a written run is told as information).
+QStringList toldWarnings(const ConnFixture &f)
+{
+    QStringList texts;
+    for (const ScriptedPrompts::Asked &a : f.prompts.asked()) {
+        if (a.kind == ScriptedPrompts::Kind::Tell && a.icon == UserPrompts::Icon::Warning)
+            texts << a.text;
+    }
+    return texts;
 }
 
 // Ticks the rows of the given names.
@@ -59,6 +76,8 @@ private Q_SLOTS:
     void existingFileIsNotOverwrittenSilently();
     void failedDownloadsWriteNothing_data();
     void failedDownloadsWriteNothing();
+    void queueStoppedByAFailure_data();
+    void queueStoppedByAFailure();
     void runLongerThanListedIsRefused_data();
     void runLongerThanListedIsRefused();
     void runShorterThanListedIsRefused_data();
@@ -139,7 +158,9 @@ void TestRunDownloads::singleDownload()
     QCOMPARE(rowProgress.last(), 0.0);
     QVERIFY(std::is_sorted(rowProgress.begin(), rowProgress.end() - 1));
     QCOMPARE(runs->data(runs->index(0), RunsListData::DownloadProgress).toDouble(), 0.0);
-    QCOMPARE(f.messages(), QStringList());
+    // It ends with a word naming the file written.
+    QCOMPARE(f.messages(), QStringList{QStringLiteral("The run run1.jol was written to %1.").arg(QDir::toNativeSeparators(path))});
+    QCOMPARE(f.prompts.asked().last().message.icon, UserPrompts::Icon::Information);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("run1.jol")});
     // Downloads do not touch `connected`.
     QVERIFY(f.device->connected());
@@ -180,7 +201,9 @@ void TestRunDownloads::queuedDownloadWithProgress()
     QCOMPARE(gets.size(), 3);
     QCOMPARE(gets.at(0).param(QStringLiteral("download")), QStringLiteral("a.jol"));
     QCOMPARE(gets.at(2).param(QStringLiteral("download")), QStringLiteral("c.jol"));
-    QCOMPARE(f.messages(), QStringList());
+    // The queue ends with one word naming the runs written and where.
+    QCOMPARE(f.messages(), QStringList{QStringLiteral("The runs were written to %1:\na.jol\nb.jol\nc.jol")
+                                           .arg(QDir::toNativeSeparators(m_dir->path()))});
 }
 
 // Without a Content-Length the reply reports no total while the run streams in: neither the
@@ -209,14 +232,14 @@ void TestRunDownloads::unknownLengthLeavesProgressAlone()
     QCOMPARE(rowProgress.last(), 0.0);
     for (int i = 0; i + 1 < rowProgress.size(); ++i)
         QCOMPARE(rowProgress.at(i), 100.0);
-    QCOMPARE(f.messages(), QStringList());
+    QCOMPARE(toldWarnings(f), QStringList());
 
     // The size limit holds while the run streams in, with no length announced.
     f.mgr->setDownloadSizeLimit(50 * 1024);
     QFile::remove(QDir(m_dir->path()).filePath(QStringLiteral("a.jol")));
     f.mgr->downloadRun(QStringLiteral("a.jol"));
     QTRY_COMPARE(f.mgr->isDownloading(), false);
-    QCOMPARE(f.messages().size(), 1);
+    QCOMPARE(toldWarnings(f).size(), 1);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
@@ -327,7 +350,7 @@ void TestRunDownloads::oddButValidNamesRoundTrip()
     setUp(f, {{name, content}});
     f.mgr->downloadRun(name);
     QTRY_COMPARE(f.mgr->isDownloading(), false);
-    QCOMPARE(f.messages(), QStringList());
+    QCOMPARE(toldWarnings(f), QStringList());
     QCOMPARE(f.sim().lastRequest().param(QStringLiteral("download")), name);
     QCOMPARE(fileContent(QDir(m_dir->path()).filePath(name)), content);
 }
@@ -402,10 +425,68 @@ void TestRunDownloads::failedDownloadsWriteNothing()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(f.messages().size(), 1);
     QVERIFY(f.messages().at(0).contains(QLatin1String("a.jol")));
+    QVERIFY2(f.messages().at(0).endsWith(QLatin1String("\nNot downloaded: b.jol.")), qPrintable(f.messages().at(0)));
     // The queue stopped at the failed run.
     QCOMPARE(f.requestsTo(QStringLiteral("/download")).size(), 1);
     QCOMPARE(f.mgr->queuedRuns(), QStringList {QStringLiteral("b.jol")});
     QVERIFY(f.device->connected());
+}
+
+void TestRunDownloads::queueStoppedByAFailure_data()
+{
+    QTest::addColumn<int>("size");        // of the second run
+    QTest::addColumn<qint64>("listed");   // the size the unit lists for it (-1: its own)
+    QTest::addColumn<qint64>("fileLimit"); // largest file the system lets the program write (0: none)
+    QTest::addColumn<QString>("reason");
+    const QString full = QStringLiteral("The run b.jol cannot be written to the download folder:\n")
+                         + QString::fromLocal8Bit(std::strerror(EFBIG));
+    QTest::newRow("more than listed") << 40 * 1024 << qint64(10) << qint64(0)
+                                      << "The unit sent more for the run b.jol than the 10 bytes it listed; nothing was written.";
+    // The system's own reason, whether the folder fills while the run streams in or with the
+    // last bytes, written as the file is closed.
+    QTest::newRow("folder full midway") << 300 * 1024 << qint64(-1) << qint64(64 * 1024) << full;
+    QTest::newRow("folder full at the end") << 12 * 1024 << qint64(-1) << qint64(8 * 1024) << full;
+}
+
+// The second of three queued runs fails: the message says why, what was written before and
+// that the third was never started.
+void TestRunDownloads::queueStoppedByAFailure()
+{
+    QFETCH(int, size);
+    QFETCH(qint64, listed);
+    QFETCH(qint64, fileLimit);
+    QFETCH(QString, reason);
+    ConnFixture f;
+    const QByteArray first = randomBytes(1024, 40);
+    f.sim().addRun(QStringLiteral("b.jol"), randomBytes(size, 41), listed);
+    setUp(f, {{QStringLiteral("a.jol"), first}, {QStringLiteral("c.jol"), randomBytes(1024, 42)}});
+    select(f.device->runsListData(), {"a.jol", "b.jol", "c.jol"});
+    QCOMPARE(f.device->runsListData()->selectedRunNames(), (QStringList{"a.jol", "b.jol", "c.jol"}));
+
+    // A file size limit stands for a full disk: writes past it fail with the system's reason.
+    // The first and the third run fit under it.
+    rlimit before {};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &before) == 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    const auto restore = qScopeGuard([&] {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previousSignal);
+    });
+    if (fileLimit > 0) {
+        rlimit limited = before;
+        limited.rlim_cur = rlim_t(fileLimit);
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    }
+    f.mgr->invokeDownloadSelectedRuns();
+    QTRY_COMPARE_WITH_TIMEOUT(f.mgr->isDownloading(), false, 10000);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &before) == 0);
+
+    QCOMPARE(f.messages(), QStringList{reason + QStringLiteral("\nWritten before: a.jol.\nNot downloaded: c.jol.")});
+    QCOMPARE(fileContent(QDir(m_dir->path()).filePath(QStringLiteral("a.jol"))), first);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("a.jol")});
+    QCOMPARE(f.requestsTo(QStringLiteral("/download")).size(), 2);
+    QCOMPARE(f.mgr->queuedRuns(), QStringList{QStringLiteral("c.jol")});
 }
 
 void TestRunDownloads::runLongerThanListedIsRefused_data()
@@ -440,7 +521,7 @@ void TestRunDownloads::runLongerThanListedIsRefused()
     QTRY_COMPARE_WITH_TIMEOUT(f.mgr->isDownloading(), false, 10000);
     const QString path = QDir(m_dir->path()).filePath(QStringLiteral("a.jol"));
     if (written) {
-        QCOMPARE(f.messages(), QStringList());
+        QCOMPARE(toldWarnings(f), QStringList());
         QCOMPARE(fileContent(path), content);
         return;
     }
@@ -549,7 +630,7 @@ void TestRunDownloads::unprovenRunIsCheckedAsARunFile()
     QTRY_COMPARE_WITH_TIMEOUT(f.mgr->isDownloading(), false, 10000);
     const QString path = QDir(m_dir->path()).filePath(name);
     if (reason.isEmpty()) {
-        QCOMPARE(f.messages(), QStringList());
+        QCOMPARE(toldWarnings(f), QStringList());
         QCOMPARE(fileContent(path), content);
         return;
     }

@@ -195,6 +195,8 @@ void TestUnitCommands::scanPairsASensor()
     QCOMPARE(f.device->confData()->powerSensorID(), QStringLiteral("PWR-77C0"));
 }
 
+// A scan that times out may still have paired a sensor: the user is told it was not confirmed,
+// and the configuration is read again, which also shows the next guarded command going out.
 void TestUnitCommands::scanTimesOut()
 {
     UnitSim::Options o = simOptions(UnitKind::Pro5);
@@ -202,20 +204,22 @@ void TestUnitCommands::scanTimesOut()
     ConnFixture f(o);
     f.mgr->setTimeoutCap(500);
     f.device->setConnected(true);
-    QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
+    QStringList order;
+    connect(f.mgr, &ConnectionManager::responseRecived, [&] {
+        order << QStringLiteral("received %1").arg(f.device->connected() ? "connected" : "disconnected");
+    });
+    connect(f.mgr, &ConnectionManager::requestSent, [&] { order << QStringLiteral("sent"); });
     m_log->clear();
     f.mgr->scanHeartRateSensor();
     QVERIFY(f.mgr->isScanning());
-    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 4, 4000);
+    QCOMPARE(order, (QStringList{"sent", "received disconnected", "sent", "received connected"}));
     QCOMPARE(f.mgr->isScanning(), false);
-    QCOMPARE(f.device->connected(), false);
     QCOMPARE(m_log->count(QStringLiteral("Connection impossible")), 1);
-    QCOMPARE(f.requestsTo(QStringLiteral("/jsonConfig")).size(), 0);
-
-    // The next guarded command goes out again.
-    f.mgr->reciveDeviceConfig();
-    QTRY_COMPARE(received.count(), 2);
-    QCOMPARE(f.device->connected(), true);
+    QCOMPARE(f.requestsTo(QStringLiteral("/jsonConfig")).size(), 1);
+    QCOMPARE(f.messages(), QStringList{QStringLiteral("The unit did not confirm the scan for a heart-rate sensor: it did "
+                                                      "not answer within 1 s. It may or may not have been done. What "
+                                                      "the unit holds is read again.")});
 }
 
 void TestUnitCommands::destructiveCommandsAsk_data()
@@ -223,11 +227,15 @@ void TestUnitCommands::destructiveCommandsAsk_data()
     QTest::addColumn<bool>("factory");
     QTest::addColumn<QString>("question");
     QTest::addColumn<QByteArray>("query");
+    QTest::addColumn<QString>("told");
     QTest::newRow("format") << false << "This action will delete all the SD data, would like to continue ?"
-                            << QByteArray("format_SD=Format");
+                            << QByteArray("format_SD=Format")
+                            << "The memory card of the unit was formatted: the runs it held are deleted.";
     QTest::newRow("factory reset")
         << true << "This action will reset the device's data to the factory parameters\nwould like to continue ?"
-        << QByteArray("factory_reset=Factory+reset");
+        << QByteArray("factory_reset=Factory+reset")
+        << "The unit was reset to its factory parameters: its runs are deleted, and its configuration and profiles "
+           "are read again.";
 }
 
 void TestUnitCommands::destructiveCommandsAsk()
@@ -235,6 +243,7 @@ void TestUnitCommands::destructiveCommandsAsk()
     QFETCH(bool, factory);
     QFETCH(QString, question);
     QFETCH(QByteArray, query);
+    QFETCH(QString, told);
     ConnFixture f;
     f.sim().addRun(QStringLiteral("a.jol"), "x");
     QSignalSpy received(f.mgr, &ConnectionManager::responseRecived);
@@ -254,12 +263,20 @@ void TestUnitCommands::destructiveCommandsAsk()
     f.setAnswer(true);
     run();
     QCOMPARE(sent.count(), 1);
-    QTRY_COMPARE(received.count(), 2);
-    QCOMPARE(f.sim().lastRequest().rawQuery, query);
+    // What the unit holds after it is read again: its configuration, its profile and its runs.
+    QTRY_COMPARE(received.count(), 5);
+    QCOMPARE(sent.count(), 4);
+    QCOMPARE(f.sim().requests().first().rawQuery, query);
+    QStringList reads;
+    for (const RecordedRequest &r : f.sim().requests().mid(1))
+        reads << r.command;
+    std::sort(reads.begin(), reads.end());
+    QCOMPARE(reads, (QStringList{"read bike configuration", "read configuration", "read run list"}));
+    QVERIFY(f.mgr->configRead() && f.mgr->bikeConfigRead());
     QCOMPARE(f.device->runsListData()->rowCount(), 0);
     QCOMPARE(f.sim().runNames(), QStringList());
-    QTest::qWait(50);
-    QCOMPARE(received.count(), 2);
+    QCOMPARE(f.messages(), QStringList{told});
+    QCOMPARE(f.prompts.asked().last().message.icon, UserPrompts::Icon::Information);
 }
 
 void TestUnitCommands::firmwareUpload()

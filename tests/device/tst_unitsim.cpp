@@ -6,6 +6,7 @@
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void runsFromFolderDownloadAndDelete();
     void hostileNamesNeverLeaveTheFolder();
     void statusFaultAnswersText();
+    void closeAfterActingAnswersNothing();
     void bodyFaults_data();
     void bodyFaults();
     void slowAnswerOutlastsClientTimeOut();
@@ -257,6 +259,26 @@ void TestUnitSim::statusFaultAnswersText()
     sim.clearFaults();
     QCOMPARE(get(QStringLiteral("jsonConfig")).status, 200);
     QCOMPARE(get(QStringLiteral("nowhere")).status, 404);
+}
+
+// The unit does what it was asked, then its connection closes before a byte of the answer.
+void TestUnitSim::closeAfterActingAnswersNothing()
+{
+    Simulator sim;
+    QVERIFY(sim.start());
+    Fault f;
+    f.closeAfterActing = true;
+    sim.setFault(QStringLiteral("bike"), f);
+    QTcpSocket socket;
+    QSignalSpy closed(&socket, &QTcpSocket::disconnected);
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(sim.port()));
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("GET /bike?newProfile=New HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QTRY_COMPARE(closed.count(), 1);
+    QCOMPARE(socket.readAll(), QByteArray());
+    QCOMPARE(sim.profileNames().size(), 2);
+    QCOMPARE(sim.requests().size(), 1);
+    QCOMPARE(sim.lastRequest().command, QStringLiteral("create profile"));
 }
 
 void TestUnitSim::bodyFaults_data()

@@ -159,10 +159,12 @@ public:
     // A value of the unit's current rider profile, as the next bike document shows it.
     Q_INVOKABLE void setUnitBikeValue(const QString &key, const QVariant &value);
     Q_INVOKABLE QStringList unitProfileNames() const;
-    // A fault on one route ("*": all): keys status, text, delayMs, chunkBytes, chunkDelayMs
-    // and body ("malformed", "noroot", "empty", "array").
+    // A fault on one route ("*": all): keys status, text, delayMs, chunkBytes, chunkDelayMs,
+    // closeAfterActing and body ("malformed", "noroot", "empty", "array").
     Q_INVOKABLE void setUnitFault(const QString &route, const QVariantMap &fault);
     Q_INVOKABLE void clearUnitFaults();
+    // Caps the connection manager's time-outs (0: the unit's own), so a held request ends soon.
+    Q_INVOKABLE void setLinkTimeoutCap(int ms);
     Q_INVOKABLE void setUnitConfigValue(const QString &key, const QVariant &value);
     Q_INVOKABLE void setUnitLiveValue(const QString &key, const QVariant &value);
     // A run on the unit's card with `bytes` bytes of content.

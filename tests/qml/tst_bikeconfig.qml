@@ -57,6 +57,8 @@ TestCase {
         deviceWindow.close()
         deviceWindow.tabBar.currentIndex = 0
         TestSupport.stopUnit()
+        deviceWindow.retryInterval = 10000
+        TestSupport.setLinkTimeoutCap(0)
     }
 
     // A unit of that kind in that run mode, with the bike tab shown and read.
@@ -231,7 +233,11 @@ TestCase {
             { tag: "travel: a fourth decimal", name: "suspTravel1", typed: "160.1234", shown: "160.123", stored: "160.123", section: 0, prop: "suspTravel" },
             { tag: "travel: emptied", name: "suspTravel2", typed: "", shown: "", stored: "", section: 1, prop: "suspTravel" },
             { tag: "travel: trailing point", name: "wheelTravel2", typed: "150.", shown: "150", stored: "150", section: 1, prop: "wheelTravel" },
-            { tag: "magnets", name: "magnetsField", typed: "2", shown: "2", stored: "2", section: -1, prop: "wheelMagnets" }
+            { tag: "magnets", name: "magnetsField", typed: "2", shown: "2", stored: "2", section: -1, prop: "wheelMagnets" },
+            // Six digits at most: 23 of them would reach the unit as "1.2345678901234568e+22".
+            { tag: "travel: 23 digits", name: "suspTravel1", typed: "12345678901234567890123", shown: "123456", stored: "123456", section: 0, prop: "suspTravel" },
+            { tag: "magnets: 23 digits", name: "magnetsField", typed: "11111111111111111111111", shown: "111111", stored: "111111", section: -1, prop: "wheelMagnets" },
+            { tag: "sensor length: seven digits and decimals", name: "sensorLength1", typed: "1234567.25", shown: "123456.25", stored: "123456.25", section: 0, prop: "suspSensorLength" }
         ]
     }
 
@@ -311,6 +317,47 @@ TestCase {
         compare(sent.suspModel1, "Fox 38")
         compare(sent.notes, "line 1\nline 2 100%")
         compare(sent.riderName, "Rider")
+    }
+
+    // A failed "Apply settings" is told, and the edit stays through the reads that follow when
+    // the link comes back, until it is applied.
+    function test_failedApplyKeepsTheEdits_data() {
+        var kept = " Your changes are kept on the page."
+        return [
+            { tag: "refused", fault: { status: 500 }, stop: false,
+              told: "The settings were not applied: the unit refused them (answer 500)." + kept },
+            { tag: "unit gone", fault: {}, stop: true,
+              told: "The settings were not applied: the unit could not be reached (Connection refused)." + kept }
+        ]
+    }
+
+    function test_failedApplyKeepsTheEdits(data) {
+        openBikeTab("v3", "MTB")
+        deviceWindow.retryInterval = 150
+        typeInto(field("locationField"), "Finale")
+        if (data.stop)
+            TestSupport.stopUnit()
+        else
+            TestSupport.setUnitFault("bike", data.fault)
+        page.applyButton.clicked()
+        tryVerify(function () { return TestSupport.messages().length > 0 })
+        compare(TestSupport.messages(), [data.told])
+        compare(field("locationField").text, "Finale")
+
+        if (data.stop)
+            verify(TestSupport.startUnit("v3", ""))
+        else
+            TestSupport.clearUnitFaults()
+        TestSupport.setUnitBikeValue("model", "Trail 27")
+        tryVerify(function () { return jolDevice.connected })
+        connMgr.reciveBikeRiderConfig()
+        tryVerify(function () { return bike.model === "Trail 27" && connMgr.bikeConfigRead })
+        idle()
+        compare(field("locationField").text, "Finale")
+        compare(field("modelField").text, "Trail 27")
+        page.applyButton.clicked()
+        tryVerify(function () { return TestSupport.lastUnitParams("/bike").location === "Finale" })
+        idle()
     }
 
     function test_deleteModificationsBringsBackTheUnitsValues() {

@@ -58,6 +58,8 @@ TestCase {
         deviceWindow.close()
         deviceWindow.tabBar.currentIndex = 0
         TestSupport.stopUnit()
+        deviceWindow.retryInterval = 10000
+        TestSupport.setLinkTimeoutCap(0)
     }
 
     // A unit of that kind with the device tab shown and its configuration read; `values` are
@@ -156,13 +158,17 @@ TestCase {
         compare(conf.deviceName, "Telemetry")
         compare(tf.text, "JOL-Telemetry")
         compare(item("ssidLine").dataTxt, "JOL-Telemetry")
-        verify(deviceWindow.title.indexOf("JOL-Telemetry") > 0)
+        // The title names the unit by the name it holds until the edited one is applied.
+        compare(deviceWindow.title, "Device Info : JOL-SIM")
         typeInto(tf, "Mine+1 & co")
         compare(conf.deviceName, "Mine+1 & co")
+        compare(deviceWindow.title, "Device Info : JOL-SIM")
         item("deviceApplyButton").clicked()
         tryVerify(function () { return TestSupport.lastUnitParams("/config").configAPP === "Apply" })
         idle()
         compare(TestSupport.lastUnitParams("/config").Device_Name, "Mine+1 & co")
+        tryCompare(deviceWindow, "title", "Device Info : JOL-Mine+1 & co")
+        compare(TestSupport.messages(), ["The device settings were applied to the unit JOL-Mine+1 & co."])
     }
 
     function test_accessPointPassword_data() {
@@ -260,27 +266,27 @@ TestCase {
     function test_commandsReachTheUnit_data() {
         return [
             { tag: "HR scan", kind: "pro5", button: "hrScanButton", key: "hrScan", ask: false,
-              line: "GET /config?hrScan=Scan+new (0 bytes) -> scan heart-rate sensor", reread: true },
+              line: "GET /config?hrScan=Scan+new (0 bytes) -> scan heart-rate sensor", reread: true, all: false },
             { tag: "power scan", kind: "pro5", button: "powerScanButton", key: "powerMeterScan", ask: false,
-              line: "GET /config?powerMeterScan=Scan+new (0 bytes) -> scan power meter", reread: true },
+              line: "GET /config?powerMeterScan=Scan+new (0 bytes) -> scan power meter", reread: true, all: false },
             { tag: "calibrate", kind: "v3", button: "calibrateButton", key: "calibrateSensors", ask: false,
-              line: "GET /config?calibrateSensors=calibrateSensors (0 bytes) -> calibrate sensors", reread: true },
+              line: "GET /config?calibrateSensors=calibrateSensors (0 bytes) -> calibrate sensors", reread: true, all: false },
             { tag: "reset calibration", kind: "v3", button: "resetCalibrationButton", key: "resetSensorsCalibration", ask: false,
-              line: "GET /config?resetSensorsCalibration=resetSensorsCalibration (0 bytes) -> reset calibration", reread: true },
+              line: "GET /config?resetSensorsCalibration=resetSensorsCalibration (0 bytes) -> reset calibration", reread: true, all: false },
             { tag: "calibrate lite", kind: "lite", button: "calibrateButton", key: "calibrateSensors", ask: false,
-              line: "GET /config?calibrateSensors=calibrateSensors (0 bytes) -> calibrate sensors", reread: true },
+              line: "GET /config?calibrateSensors=calibrateSensors (0 bytes) -> calibrate sensors", reread: true, all: false },
             { tag: "format", kind: "v3", button: "formatSdButton", key: "format_SD", ask: true,
-              line: "GET /config?format_SD=Format (0 bytes) -> format card", reread: false },
+              line: "GET /config?format_SD=Format (0 bytes) -> format card", reread: false, all: true },
             { tag: "format v2", kind: "v2", button: "formatSdButton", key: "format_SD", ask: true,
-              line: "GET /config?format_SD=Format (0 bytes) -> format card", reread: false },
+              line: "GET /config?format_SD=Format (0 bytes) -> format card", reread: false, all: true },
             { tag: "factory reset", kind: "2conn", button: "factoryResetButton", key: "factory_reset", ask: true,
-              line: "GET /config?factory_reset=Factory+reset (0 bytes) -> factory reset", reread: false },
+              line: "GET /config?factory_reset=Factory+reset (0 bytes) -> factory reset", reread: false, all: true },
             { tag: "factory reset v2", kind: "v2", button: "factoryResetButton", key: "factory_reset", ask: true,
-              line: "GET /config?factory_reset=Factory+reset (0 bytes) -> factory reset", reread: false },
+              line: "GET /config?factory_reset=Factory+reset (0 bytes) -> factory reset", reread: false, all: true },
             { tag: "factory reset v3", kind: "v3", button: "factoryResetButton", key: "factory_reset", ask: true,
-              line: "GET /config?factory_reset=Factory+reset (0 bytes) -> factory reset", reread: false },
+              line: "GET /config?factory_reset=Factory+reset (0 bytes) -> factory reset", reread: false, all: true },
             { tag: "factory reset pro8", kind: "pro8", button: "factoryResetButton", key: "factory_reset", ask: true,
-              line: "GET /config?factory_reset=Factory+reset (0 bytes) -> factory reset", reread: false }
+              line: "GET /config?factory_reset=Factory+reset (0 bytes) -> factory reset", reread: false, all: true }
         ]
     }
 
@@ -307,8 +313,14 @@ TestCase {
         var expected = [data.line]
         if (data.reread)
             expected.push("GET /jsonConfig (0 bytes) -> read configuration")
+        // A format or a factory reset is followed by the reads of all the unit holds.
+        if (data.all)
+            expected = expected.concat(["GET /jsonBikeConfig (0 bytes) -> read bike configuration",
+                                        "GET /jsonConfig (0 bytes) -> read configuration",
+                                        "GET /jsonFileList (0 bytes) -> read run list"])
         tryVerify(function () { return TestSupport.unitLog().length >= expected.length }, 5000)
-        compare(TestSupport.unitLog(), expected)
+        var log = TestSupport.unitLog()
+        compare([log[0]].concat(log.slice(1).sort()), expected)
     }
 
     function test_olderUnitsAutoPauseApply() {
@@ -323,6 +335,116 @@ TestCase {
         idle()
         compare(TestSupport.lastUnitParams("/config").autoPause, "2")
         compare(conf.autoPause, 2)
+    }
+
+    // A factory reset or a card format is followed by a read of what the unit holds then, before
+    // anything can be applied: "Apply settings" without an edit writes the unit's values back,
+    // not those shown before. Each ends with a message above the device window.
+    function test_resetOrFormatThenApply_data() {
+        var reset = "The unit was reset to its factory parameters: its runs are deleted, and its configuration "
+                  + "and profiles are read again."
+        return [
+            { tag: "reset, connector code", kind: "pro5", values: { sensorCh3: "0x0005" }, later: {},
+              button: "factoryResetButton", prop: "sensorCh3", before: 5, after: 0, box: "",
+              param: "sensorSelectCh3", sent: "0x0000", told: reset },
+            { tag: "reset, lite auto pause", kind: "lite", values: { autoPause: 2 }, later: {},
+              button: "factoryResetButton", prop: "autoPause", before: 2, after: 0, box: "oldAutoPauseBox",
+              param: "", sent: "", told: reset },
+            // What the unit holds changed behind the page; the format's read brings it.
+            { tag: "format", kind: "pro5", values: { sensorCh3: "0x0005" }, later: { sensorCh3: "0x0007" },
+              button: "formatSdButton", prop: "sensorCh3", before: 5, after: 7, box: "",
+              param: "sensorSelectCh3", sent: "0x0007",
+              told: "The memory card of the unit was formatted: the runs it held are deleted." }
+        ]
+    }
+
+    function test_resetOrFormatThenApply(data) {
+        openConfigTab(data.kind, data.values)
+        compare(conf[data.prop], data.before)
+        if (data.box !== "")
+            compare(item(data.box).comboBox.currentIndex, data.before)
+        for (var key in data.later)
+            TestSupport.setUnitConfigValue(key, data.later[key])
+        TestSupport.answerQuestions(true)
+        var apply = item("deviceApplyButton")
+        verify(apply.enabled)
+        TestSupport.clearUnitRequests()
+        item(data.button).clicked()
+        tryVerify(function () { return TestSupport.messages().length > 0 })
+        compare(TestSupport.messages(), [data.told])
+        compare(TestSupport.lastMessageWindow(), deviceWindow)
+        tryVerify(function () { return conf[data.prop] === data.after && apply.enabled })
+        idle()
+        if (data.box !== "")
+            compare(item(data.box).comboBox.currentIndex, data.after)
+        verify(TestSupport.unitRequests().indexOf("GET /jsonConfig") > 0)
+        apply.clicked()
+        tryVerify(function () { return TestSupport.lastUnitParams("/config").configAPP === "Apply" })
+        idle()
+        if (data.param !== "")
+            compare(TestSupport.lastUnitParams("/config")[data.param], data.sent)
+    }
+
+    // A failed "Apply settings" is told, and the edit stays on the page through the reads that
+    // follow when the link comes back; applied then, it reaches the unit and names the window.
+    function test_failedApplyKeepsTheEdits_data() {
+        var kept = " Your changes are kept on the page."
+        return [
+            { tag: "refused", fault: { status: 500 }, stop: false, cap: 0,
+              told: "The settings were not applied: the unit refused them (answer 500)." + kept },
+            { tag: "unit gone", fault: {}, stop: true, cap: 0,
+              told: "The settings were not applied: the unit could not be reached (Connection refused)." + kept },
+            { tag: "held", fault: { delayMs: 3000 }, stop: false, cap: 500,
+              told: "The unit did not confirm the device settings: it did not answer within 1 s. It may or may not "
+                    + "have been done." + kept }
+        ]
+    }
+
+    function test_failedApplyKeepsTheEdits(data) {
+        openConfigTab("pro5", {})
+        deviceWindow.retryInterval = 150
+        var nameField = item("deviceNameField").textField
+        typeInto(nameField, "Edited")
+        compare(conf.deviceName, "Edited")
+        compare(deviceWindow.title, "Device Info : JOL-SIM")
+        TestSupport.setLinkTimeoutCap(data.cap)
+        if (data.stop)
+            TestSupport.stopUnit()
+        else
+            TestSupport.setUnitFault("config", data.fault)
+        item("deviceApplyButton").clicked()
+        tryVerify(function () { return TestSupport.messages().length > 0 })
+        compare(TestSupport.messages(), [data.told])
+        compare(TestSupport.lastMessageWindow(), deviceWindow)
+        compare(nameField.text, "JOL-Edited")
+
+        // The link comes back; the unit's values are read, the edit stays.
+        TestSupport.setLinkTimeoutCap(0)
+        if (data.stop)
+            verify(TestSupport.startUnit("pro5", ""))
+        else
+            TestSupport.clearUnitFaults()
+        TestSupport.setUnitConfigValue("Battery_voltage", 42)
+        TestSupport.setUnitConfigValue("Device_Name", "SIM")
+        tryVerify(function () { return jolDevice.connected })
+        connMgr.reciveDeviceConfig()
+        tryVerify(function () { return conf.battLevel === 42 && connMgr.configRead })
+        idle()
+        compare(conf.deviceName, "Edited")
+        compare(nameField.text, "JOL-Edited")
+        compare(deviceWindow.title, "Device Info : JOL-SIM")
+        item("deviceApplyButton").clicked()
+        tryVerify(function () { return TestSupport.lastUnitParams("/config").Device_Name === "Edited" })
+        tryCompare(deviceWindow, "title", "Device Info : JOL-Edited")
+        idle()
+    }
+
+    // The older units' auto-pause panel explains itself with a list: shown as one, not as tags.
+    function test_autoPauseTipShowsItsList() {
+        openConfigTab("lite", {})
+        var tip = item("oldAutoPausePanel").tooltipItem
+        compare(tip.contentItem.textFormat, Text.StyledText)
+        verify(tip.text.indexOf("<ul><li>IMU Enabled : ") > 0)
     }
 
     function test_calibrationLabelsFollowTheChannelCount_data() {

@@ -88,6 +88,7 @@ TestCase {
                 && w.indexOf("Status code :") < 0
                 && w.indexOf("Unit configuration unreadable:") !== 0
                 && w.indexOf("Unit answer larger than") !== 0
+                && w.indexOf("LiveData JSON parse error:") !== 0
         }), [])
         window.destroy()
     }
@@ -486,7 +487,10 @@ TestCase {
         tryVerify(function () { return connMgr.isDownloading })
         tryVerify(function () { return !connMgr.isDownloading })
         compare(TestSupport.fileSize(downloadFolder + "/single.jol"), 1000)
-        compare(TestSupport.messages(), [])
+        // The download ends with a word naming the file written, above the window.
+        tryVerify(function () { return TestSupport.messages().length === 1 })
+        verify(TestSupport.messages()[0].indexOf("The run single.jol was written to ") === 0, TestSupport.messages()[0])
+        compare(TestSupport.lastMessageWindow(), deviceWindow)
 
         // Another folder chosen: the manager writes there from now on.
         var other = TestSupport.makeFolder("other #2")
@@ -685,6 +689,27 @@ TestCase {
         tryVerify(function () { return TestSupport.livePolling() })
         deviceWindow.close()
         tryVerify(function () { return !TestSupport.livePolling() })
+    }
+
+    // A unit that goes silent while its live values are shown: the window says the link is
+    // lost (no last values, no unit name); the values come back with the unit.
+    function test_silentUnitEndsTheLiveValues() {
+        connectTo("pro5", "3.4")
+        openWindow()
+        deviceWindow.tabBar.currentIndex = 3
+        tryVerify(function () { return TestSupport.livePolling() })
+        tryCompare(liveValue("live_GPS Fix"), "dataTxt", "3D")
+        compare(deviceWindow.title, "Device Info : JOL-SIM")
+        TestSupport.setUnitFault("sensorLiveData", { delayMs: 3000 })
+        tryVerify(function () { return !jolDevice.connected })
+        compare(deviceWindow.title, "Device Info : Disconnected")
+        verify(deviceWindow.disconnectedPage.visible)
+        tryVerify(function () { return !TestSupport.livePolling() })
+        compare(liveValue("live_GPS Fix").dataTxt, "--")
+        compare(liveValue("live_Acc Z").dataTxt, "--")
+        TestSupport.clearUnitFaults()
+        tryVerify(function () { return jolDevice.connected && TestSupport.livePolling() })
+        tryCompare(liveValue("live_GPS Fix"), "dataTxt", "3D")
     }
 
     function test_hoverWithTheUnitStoppedEndsInConnectionFailed() {

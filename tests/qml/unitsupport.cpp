@@ -155,7 +155,13 @@ void TestSupport::setUnitFault(const QString &route, const QVariantMap &fault)
     f.chunkDelayMs = fault.value(QStringLiteral("chunkDelayMs")).toInt();
     f.body = bodyFault(fault.value(QStringLiteral("body")).toString());
     f.padTo = fault.value(QStringLiteral("padTo")).toLongLong();
+    f.closeAfterActing = fault.value(QStringLiteral("closeAfterActing")).toBool();
     m_unit->setFault(route, f);
+}
+
+void TestSupport::setLinkTimeoutCap(int ms)
+{
+    Jol::instance()->device()->connMgr()->setTimeoutCap(ms);
 }
 
 void TestSupport::clearUnitFaults()

@@ -60,8 +60,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption cutOpt(QStringLiteral("download-cut"),
                                     QStringLiteral("Send downloads without a length and close after this many bytes."),
                                     QStringLiteral("bytes"));
+    const QCommandLineOption closeOpt(QStringLiteral("close-after-acting"),
+                                      QStringLiteral("Act on a route's requests, then close the connection without answering, "
+                                                     "e.g. bike (repeatable)."),
+                                      QStringLiteral("route"));
     parser.addOptions({kindOpt, portOpt, runsOpt, fwOpt, modeOpt, batteryOpt, delayOpt, chunkOpt, scanOpt,
-                       oddOpt, faultOpt, bodyOpt, unlistedOpt, cutOpt});
+                       oddOpt, faultOpt, bodyOpt, unlistedOpt, cutOpt, closeOpt});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -133,6 +137,12 @@ int main(int argc, char *argv[])
             return 2;
         }
         sim.setFault(parts.at(0), f);
+    }
+
+    for (const QString &route : parser.values(closeOpt)) {
+        UnitSim::Fault f = fault;
+        f.closeAfterActing = true;
+        sim.setFault(route, f);
     }
 
     if (!sim.start(parser.value(portOpt).toInt())) {

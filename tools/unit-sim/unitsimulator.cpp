@@ -11,6 +11,10 @@
 #include <QSet>
 #include <QtMath>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -151,6 +155,32 @@ bool isBareFileName(const QString &name)
 }
 
 const char kOriginalContentType[] = "X-UnitSim-Original-Content-Type";
+
+// The server's end of the connection a request came on, found among the process's sockets by
+// its two ports (the library does not hand its sockets to the handlers); -1 when none is.
+int serverSocketOf(int serverPort, int clientPort)
+{
+    QList<int> fds;
+    for (const QString &entry : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
+        fds << entry.toInt();
+    if (fds.isEmpty()) {
+        for (int fd = 0; fd < 4096; ++fd)
+            fds << fd;
+    }
+    for (const int fd : fds) {
+        sockaddr_in local {};
+        socklen_t size = sizeof local;
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &size) != 0 || local.sin_family != AF_INET
+            || ntohs(local.sin_port) != serverPort)
+            continue;
+        sockaddr_in peer {};
+        size = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &size) != 0 || ntohs(peer.sin_port) != clientPort)
+            continue;
+        return fd;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -1072,6 +1102,15 @@ void Simulator::Private::handle(const httplib::Request &req, httplib::Response &
     } else {
         res.status = 404;
         res.set_content("Not found", "text/plain");
+    }
+    if (fault.closeAfterActing) {
+        // The unit has done what was asked; its answer is lost with the connection. Nothing of
+        // the answer leaves: the library's write of it fails on the closed socket.
+        const int fd = serverSocketOf(port, req.remote_port);
+        if (fd >= 0)
+            ::shutdown(fd, SHUT_RDWR);
+        else
+            res.status = 599; // should never be seen: the test would count an answer
     }
 }
 

@@ -93,6 +93,7 @@ struct Fault {
     bool noLength = false;    // downloads and padded documents: chunked transfer encoding, no Content-Length
     bool closeDelimited = false; // downloads: no Content-Length, no chunks: the body ends as the connection closes
     qint64 padTo = 0;         // documents: padded with spaces to this many bytes (a valid, oversized JSON text)
+    bool closeAfterActing = false; // act on the request, then close the connection without a word of answer
 };
 
 class Simulator

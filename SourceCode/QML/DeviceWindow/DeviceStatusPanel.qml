@@ -197,7 +197,7 @@ Rectangle {
                 LabeledData {
                     objectName: "deviceNameRow"
                     labelTxt: qsTr("Device name")
-                    dataTxt: "JOL-" + panel.confData.deviceName
+                    dataTxt: "JOL-" + panel.connMgr.unitDeviceName
                 }
                 LabeledData {
                     objectName: "jolModeRow"

@@ -79,7 +79,8 @@ Window {
         y = Math.round((UiSettings.screenHeight - height) / 2)
     }
 
-    title: qsTr("Device Info") + " : " + (jolDevice.connected ? "JOL-" + confData.deviceName : qsTr("Disconnected"))
+    // The name the unit holds: a name being edited shows here once it is applied.
+    title: qsTr("Device Info") + " : " + (jolDevice.connected ? "JOL-" + connMgr.unitDeviceName : qsTr("Disconnected"))
     minimumWidth: Math.round(0.3 * UiSettings.screenWidth)
     minimumHeight: Math.round(0.5 * UiSettings.screenHeight)
     width: Math.round(0.4 * UiSettings.screenWidth)
@@ -216,7 +217,9 @@ Window {
                 anchors.fill: parent
                 currentIndex: tabBar.currentIndex
 
-                // Only a shown window asks: the first index is set while the window is made.
+                // Only a shown window asks: the first index is set while the window is made. A
+                // configuration page chosen starts from the unit's values; edits left on it
+                // unapplied go. Every other read keeps them until they are applied.
                 onCurrentIndexChanged: {
                     if (!deviceWindow.visible)
                         return
@@ -225,10 +228,10 @@ Window {
                         deviceWindow.connMgr.reciveRunsList()
                         break
                     case DeviceWindow.BikeConf:
-                        deviceWindow.connMgr.reciveBikeRiderConfig()
+                        deviceWindow.connMgr.discardBikeRiderEdits()
                         break
                     case DeviceWindow.DeviceConf:
-                        deviceWindow.connMgr.reciveDeviceConfig()
+                        deviceWindow.connMgr.discardDeviceConfigEdits()
                         break
                     default:
                         break

@@ -30,9 +30,10 @@ Item {
     property alias applyButton: applyButton
     property alias discardButton: discardButton
 
-    // Digits, optionally a point and up to three decimals.
+    // Up to six digits, optionally a point and up to three decimals: a length in millimetres, a
+    // wheel size in inches or a count of magnets, never a number that only an exponent can write.
     readonly property RegularExpressionValidator numericValidator: RegularExpressionValidator {
-        regularExpression: /\d*([.]\d{1,3})?/
+        regularExpression: /\d{0,6}([.]\d{1,3})?/
     }
 
     function section(i) {
@@ -482,7 +483,7 @@ Item {
             objectName: "bikeDiscardButton"
             width: buttonBar.width - applyButton.width
             text: qsTr("Delete modifications")
-            onClicked: page.connMgr.reciveBikeRiderConfig()
+            onClicked: page.connMgr.discardBikeRiderEdits()
         }
     }
 }

@@ -66,6 +66,16 @@ Item {
         refreshOrientations()
     }
 
+    // Every read of the configuration ends with this signal (a choice in the sampling-rate box
+    // does not send it): the older units' auto-pause box, which stores nothing until its own
+    // "Apply", shows what the unit holds again, after a factory reset too.
+    Connections {
+        target: page.confData
+        function onSamplingRateIdxChanged() {
+            oldAutoPauseBox.comboBox.currentIndex = page.confData.autoPause
+        }
+    }
+
     // A combo box that writes every move of its current entry back, the moves that follow
     // the property included.
     component SyncedComboBox: LabeledComboBox {
@@ -491,6 +501,8 @@ Item {
                 objectName: "oldAutoPausePanel"
                 visible: !page.sendsForm
                 title: qsTr("Auto pause")
+                // The program's own text, with its line breaks and list: shown as such, not as tags.
+                Component.onCompleted: tooltipItem.contentItem.textFormat = Text.StyledText
                 tooltipTxt: qsTr("This function automatically stops the recording when the bike is not moving.") + "<br>"
                             + qsTr("The stop can be based on lookig at the IMU, at the GPS speed, or a combination of both.") + "<br>"
                             + "<ul><li>" + qsTr("IMU Enabled : the recording is stopped if no motion is detected for 10 seconds.")

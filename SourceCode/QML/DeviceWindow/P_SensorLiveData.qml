@@ -20,13 +20,17 @@ Item {
     readonly property bool shown: visible && Window.window !== null && Window.window.visible
 
     // Polling runs only while the page is on screen and the unit answered when it appeared.
+    // Values of a polling that stopped (the page left, the unit lost) are not shown again as if
+    // they were the unit's now.
     onShownChanged: {
         if (!connMgr)
             return
-        if (shown && jolDevice.connected)
+        if (shown && jolDevice.connected) {
             connMgr.startLiveData()
-        else
+        } else {
             connMgr.stopLiveData()
+            liveData = ({})
+        }
     }
 
     Connections {
