@@ -282,6 +282,7 @@ class TestRunDataModelStats : public QObject
     }
     bool open(const QString &name) { return TestRun::openMain(m_files.value(name)); }
     RunDataModel *comparisonModel() const { return Jol::instance()->run()->comparData()->model(); }
+    RunDataModel *second() const { return comparisonModel(); }
     // Reads a run as the comparison run, as the comparison view's load button does.
     bool openComparison(const QString &name)
     {
@@ -1431,6 +1432,51 @@ private slots:
             },
             [brakes, front] { return brakes->brakeChart(0).toVector() == front; });
         QCOMPARE(brakes->manualFrontIndex(), -1);
+    }
+
+    // The comparison run dragged along the main run: the window shows other samples of it, and
+    // its selection's figures, its selection's distributions and the choices its summary is
+    // computed with are those of the samples it shows (the unshifted run over the window
+    // moved by the shift), a window moved off the run holding none.
+    void shiftedComparisonRunFiguresAreThoseOfTheSamplesShown_data()
+    {
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("later by 1000 samples") << 1000 << 0.25 << 0.6;
+        QTest::newRow("earlier by 1500 samples") << -1500 << 0.25 << 0.6;
+        QTest::newRow("past its start") << 2400 << 0.1 << 0.7;
+        QTest::newRow("the whole window off the run") << 6000 << 0.25 << 0.6;
+    }
+    void shiftedComparisonRunFiguresAreThoseOfTheSamplesShown()
+    {
+        QFETCH(int, shift);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QVERIFY(open("mtb"));
+        QVERIFY(openComparison("mtb-other"));
+        RunData *comparison = Jol::instance()->run()->comparData();
+        RunDataModel *second = comparisonModel();
+        const double moved = double(shift) / second->getColumnLimit(F::SuspensionTime);
+        const auto cut = [](double v) { return std::clamp(v, 0.0, 1.0); };
+        TestRun::select(cut(from - moved), cut(to - moved));
+        refreshEach(second);
+        const Figures expected = figuresOf(second);
+        const RunChoices expectedChoices = comparison->choices();
+
+        TestRun::select(from, to);
+        refreshEach(second);
+        QVERIFY(!differenceOf(expected, figuresOf(second)).isEmpty());
+        second->setShiftValue(shift);
+        QSignalSpy finished(model(), &RunDataModel::rangeStatisticsFinished);
+        model()->startRangeStatistics(second);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(differenceOf(expected, figuresOf(second)), QString());
+        QCOMPARE(comparison->choices().selectionFrom, expectedChoices.selectionFrom);
+        QCOMPARE(comparison->choices().selectionTo, expectedChoices.selectionTo);
+        // The main run's window is its own.
+        QCOMPARE(main()->choices().selectionFrom, from);
+        second->resetShiftValue();
     }
 };
 
