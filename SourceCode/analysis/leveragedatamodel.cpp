@@ -7,6 +7,7 @@
 #include "core/propertyassign.h"
 #include "core/userprompts.h"
 #include "runfile/notes.h"
+#include "runfile/runheader.h"
 #include "runfile/notesdatamanager.h"
 #include "run/run.h"
 #include "run/rundata.h"
@@ -319,6 +320,28 @@ bool LeverageDataModel::updateInterpolation(InterpolationModel::Fit *refused)
             self->applyToRun(runData);
         };
     });
+    // The other open run turned its travel into wheel travel through the table in force when
+    // it was read: it follows the new one too, or the two runs would be compared through two
+    // linkages. Every suspension the curve acts on in that run is computed again.
+    RunData *other = runDataOf(runData == runDataOf(0) ? 1 : 0);
+    if (other && other != runData && other->isOpen()) {
+        const int count = std::clamp(other->header()->suspCount(), 0, 4);
+        other->runCalculation([self, other, count, fit]() -> RunData::TakeOverStep {
+            SuspensionData *suspension = other->suspensionData();
+            std::vector<SuspensionData::TakeOver> wheels;
+            for (int i = 0; i < count; ++i)
+                wheels.push_back(suspension->leveragePass(i));
+            return [self, other, wheels, fit] {
+                if (!self || fit != self->m_fitNumber)
+                    return;
+                for (const SuspensionData::TakeOver &step : wheels) {
+                    if (step)
+                        step();
+                }
+                self->applyToRun(other);
+            };
+        });
+    }
     return true;
 }
 

@@ -1478,6 +1478,78 @@ private slots:
         QCOMPARE(main()->choices().selectionFrom, from);
         second->resetShiftValue();
     }
+
+    // A new leverage fit reaches both runs: each run's wheel series and figures are those a
+    // fresh read of its file gives through the table in force, whichever run the table is
+    // assigned to, a table taken out of use included.
+    void leverageFitReachesBothRuns_data()
+    {
+        QTest::addColumn<int>("assigned");
+        QTest::addColumn<bool>("unset");
+        QTest::newRow("assigned to the main run") << 0 << false;
+        QTest::newRow("assigned to the comparison run") << 1 << false;
+        QTest::newRow("taken out of use") << 0 << true;
+    }
+    void leverageFitReachesBothRuns()
+    {
+        QFETCH(int, assigned);
+        QFETCH(bool, unset);
+        QVERIFY(open("mtb"));
+        QVERIFY(openComparison("mtb-other"));
+        RunData *comparison = Jol::instance()->run()->comparData();
+        ui()->setSuspTravelType(SuspensionTravel_NS::Wheel);
+        TestRun::select(0.1, 0.6);
+        LeverageDataModel *t = Jol::instance()->run()->leverage()->currentModel();
+        const auto table = [t](const QVector<QPair<double, double>> &rows) {
+            t->clearTable();
+            for (int r = 0; r < rows.size(); ++r) {
+                t->setData(t->index(r + 1), rows[r].first, 0);
+                t->setData(t->index(r + 1), rows[r].second, 1);
+            }
+        };
+        const auto settleBoth = [this, comparison] {
+            bool done = false;
+            comparison->afterCalculations([&done] { done = true; });
+            return settle() && QTest::qWaitFor([&] { return done && !comparison->hasRunningTasks(); }, 60000);
+        };
+        const auto wheel = [](RunData *d) { return columnValues(d->model(), F::Suspension2_Wheel_mm); };
+        t->assignToRun(assigned);
+        t->assignToSusp(1);
+        t->setIsSet(true);
+        t->setInterpolated(true);
+        table({{500, 1400}, {1000, 3000}});
+        QVERIFY(t->invokeUpdateInterpolation());
+        QVERIFY(settleBoth());
+        const Vec mainBefore = wheel(main());
+        const Vec comparisonBefore = wheel(comparison);
+
+        table({{400, 900}, {800, 2100}, {1000, 2900}});
+        if (unset) {
+            t->setPlotted(false);
+            t->setInterpolated(false);
+            t->setIsSet(false);
+        }
+        QVERIFY(t->invokeUpdateInterpolation());
+        QVERIFY(settleBoth());
+        refreshEach(model());
+        refreshEach(second());
+        const Figures mainAfter = figuresOf(model());
+        const Figures comparisonAfter = figuresOf(second());
+        QVERIFY(!sameBits(wheel(main()), mainBefore));
+        QVERIFY(!sameBits(wheel(comparison), comparisonBefore));
+
+        // Each run read again through the table in force gives the same.
+        QVERIFY(open("mtb"));
+        QVERIFY(openComparison("mtb-other"));
+        refreshEach(model());
+        refreshEach(second());
+        QCOMPARE(differenceOf(mainAfter, figuresOf(model())), QString());
+        QCOMPARE(differenceOf(comparisonAfter, figuresOf(second())), QString());
+        t->setIsSet(false);
+        t->setInterpolated(false);
+        t->clearTable();
+        t->assignToRun(-1);
+    }
 };
 
 QTEST_MAIN(TestRunDataModelStats)
