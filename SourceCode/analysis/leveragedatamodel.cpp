@@ -198,8 +198,13 @@ void LeverageDataModel::updateState()
             return;
         assignToRun(0);
     }
+    // A suspension the run on screen does not have (a car's rear left, then a bike) is none:
+    // the table would act on nothing the pop-up can name.
+    const int count = CppUiLogic::instance()->suspCount();
+    if (mainOpen && m_assignToRunIdx == 0 && m_assignToSuspIdx >= count)
+        setAssignToSuspIdx(-1);
     // Bikes: the shock. Quads and cars wait for the user's choice.
-    if (m_assignToSuspIdx == -1 && mainOpen && CppUiLogic::instance()->suspCount() == 2)
+    if (m_assignToSuspIdx == -1 && mainOpen && count == 2)
         setAssignToSuspIdx(1);
 }
 
