@@ -433,7 +433,35 @@ bool LeverageDataModel::loadValues(const QString &fileName)
     beginResetModel();
     m_table = parsed.table;
     endResetModel();
+    tellCoverage(shown, parsed.lines);
     return true;
+}
+
+void LeverageDataModel::tellCoverage(const QString &shown, int lines) const
+{
+    // What the table does not hold is said, not guessed at: the lines it had no row for, and
+    // the shock travels below its first row, where the fit is an extrapolation.
+    QStringList told;
+    if (lines > Rows) {
+        told << tr("Lines %1 to %2 of the leverage file %3 were not read: a leverage table holds %4 rows.")
+                    .arg(Rows + 1)
+                    .arg(lines)
+                    .arg(shown)
+                    .arg(Rows);
+    }
+    QVector<double> shock;
+    QVector<double> wheel;
+    validRows(shock, wheel);
+    if (!shock.isEmpty()) {
+        const auto [lowest, highest] = std::minmax_element(shock.cbegin(), shock.cend());
+        if (*lowest > 0.0) {
+            told << tr("The leverage table covers shock travels from %1 to %2 mm: it has no row at 0 mm, so below "
+                       "%1 mm its wheel travel is an extrapolation of the fit.")
+                        .arg(QString::number(*lowest, 'g', 6), QString::number(*highest, 'g', 6));
+        }
+    }
+    if (!told.isEmpty())
+        UserPrompts::current().tell(told.join(QLatin1Char('\n')), UserPrompts::Icon::Warning);
 }
 
 bool LeverageDataModel::saveValues()
