@@ -383,7 +383,8 @@ private Q_SLOTS:
         QCOMPARE(file.size(), 248 + 3 * 52 + 2 + 3200);
     }
 
-    // Without stops: only samples at 6 km/h or more are written, the counter running on.
+    // Without stops: only samples at 6 km/h or more are written, the counter running on; a
+    // selection with none is refused, and no file is written.
     void withoutStops_data()
     {
         QTest::addColumn<QString>("kind");
@@ -409,7 +410,16 @@ private Q_SLOTS:
         QVERIFY(TestRun::openMain(write(spec)));
         select(0.2, 0.25);
         const QString path = exportPath(spec);
-        QVERIFY(exporter()->writeRunWithoutStops(path));
+        QString error;
+        const bool written = exporter()->writeRunWithoutStops(path, &error);
+        if (kept == 0) {
+            QVERIFY(!written);
+            QCOMPARE(error, QStringLiteral("The selection holds no sample taken while moving (a GPS speed of 6 km/h "
+                                           "or more): there is nothing to keep, and no file was written."));
+            QVERIFY(!QFile::exists(path));
+            return;
+        }
+        QVERIFY2(written, qPrintable(error));
         const QByteArray file = readAll(path);
         const Sizes size = sizesOf(spec);
         const bool timing = size.notes == 0;
@@ -479,7 +489,8 @@ private Q_SLOTS:
         QCOMPARE(int32At(file, 352 + 4), ms);
     }
 
-    // An empty selection writes the header and, for the unit, end marker and notes.
+    // An empty selection is no run: refused with its reason, and a file already at the path
+    // stays as it was.
     void emptySelection_data()
     {
         QTest::addColumn<QString>("kind");
@@ -494,12 +505,15 @@ private Q_SLOTS:
         spec.samples = 100;
         QVERIFY(TestRun::openMain(write(spec)));
         select(0.5, 0.5);
-        const Sizes size = sizesOf(spec);
-        const int expected = size.header + (size.notes ? 2 + size.notes : 0);
         for (bool moving : {false, true}) {
             const QString path = exportPath(spec);
-            QVERIFY(moving ? exporter()->writeRunWithoutStops(path) : exporter()->writeRunSelection(path));
-            QCOMPARE(readAll(path).size(), expected);
+            QFile before(path);
+            QVERIFY(before.open(QIODevice::WriteOnly) && before.write("kept") == 4);
+            before.close();
+            QString error;
+            QVERIFY(!(moving ? exporter()->writeRunWithoutStops(path, &error) : exporter()->writeRunSelection(path, &error)));
+            QVERIFY2(error.contains(QLatin1String("there is nothing to keep, and no file was written")), qPrintable(error));
+            QCOMPARE(readAll(path), QByteArray("kept"));
         }
     }
 
