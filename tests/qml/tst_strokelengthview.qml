@@ -227,7 +227,6 @@ TestCase {
         tryVerify(function () { return !model.distributionsPending })
         var deep = pageChart("deepStrokeChart")
         deep.renderJolChart()
-        compare([deep.chart.xMin, deep.chart.xMax], [105, 147])
         // The chart's own look-up of the bar under a point, over an edge axis of 0 to 1000.
         deep.chart.xEdgeLeft = 0
         deep.chart.xEdgeRight = 1000
@@ -241,6 +240,7 @@ TestCase {
                 compare(deep.chart.getIndexForXRatio((own[names[n]] + 5 * j + 1) / 1000, s), j, names[n] + " bin " + j)
         }
         deep.chart.xEdgeRight = 0
+        compare([deep.chart.xMin, deep.chart.xMax], [105, 147])
         // The rear's deepest bar holds a stroke that reached its left edge.
         var rear = Views.series(deep, "series2")
         var top = -1
