@@ -177,11 +177,15 @@ void Comparison::updateFromSeries(const SeriesVector &distance1, const SeriesVec
         // An old result would be shown for runs it does not belong to.
         m_commonDistanceAxis.clear();
         m_deltaTime.clear();
+        ++m_revision;
+        Q_EMIT deltaTimeChanged();
         return;
     }
 
     m_commonDistanceAxis = commonAxis(d);
     m_deltaTime = deltaTimes(m_distanceRun1, m_timeRun1, m_distanceRun2, m_timeRun2, d, shift);
+    ++m_revision;
+    Q_EMIT deltaTimeChanged();
 }
 
 bool Comparison::runHasDistance(int run, bool useSpeedSensor) const

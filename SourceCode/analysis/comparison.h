@@ -23,12 +23,16 @@ class Comparison : public QObject, public ComparisonSeries
 {
     Q_OBJECT
     Q_PROPERTY(double distance READ distance WRITE setDistance NOTIFY distanceChanged)
+    // Counts the computations (a new delta with the same distance after a shift included), so
+    // that what reads the delta series follows each of them.
+    Q_PROPERTY(int revision READ revision NOTIFY deltaTimeChanged)
 
 public:
     Comparison(RunData *mainData, RunData *comparData, Run *parent);
 
     double distance() const override { return m_distance; }
     void setDistance(double distance);
+    int revision() const { return m_revision; }
 
     const SeriesVector &distanceRun1() const override { return m_distanceRun1; }
     const SeriesVector &distanceRun2() const override { return m_distanceRun2; }
@@ -71,9 +75,12 @@ public:
 
 Q_SIGNALS:
     void distanceChanged();
+    // The series were computed again (or emptied by an aborted computation).
+    void deltaTimeChanged();
 
 private:
     double m_distance = 100.0;
+    int m_revision = 0;
     SeriesVector m_distanceRun1;
     SeriesVector m_distanceRun2;
     RunData *m_mainData = nullptr;

@@ -7,6 +7,7 @@
 #include "core/propertyassign.h"
 #include "core/userprompts.h"
 #include "runfile/notes.h"
+#include "runfile/runheader.h"
 #include "runfile/notesdatamanager.h"
 #include "run/run.h"
 #include "run/rundata.h"
@@ -197,8 +198,13 @@ void LeverageDataModel::updateState()
             return;
         assignToRun(0);
     }
+    // A suspension the run on screen does not have (a car's rear left, then a bike) is none:
+    // the table would act on nothing the pop-up can name.
+    const int count = CppUiLogic::instance()->suspCount();
+    if (mainOpen && m_assignToRunIdx == 0 && m_assignToSuspIdx >= count)
+        setAssignToSuspIdx(-1);
     // Bikes: the shock. Quads and cars wait for the user's choice.
-    if (m_assignToSuspIdx == -1 && mainOpen && CppUiLogic::instance()->suspCount() == 2)
+    if (m_assignToSuspIdx == -1 && mainOpen && count == 2)
         setAssignToSuspIdx(1);
 }
 
@@ -319,6 +325,28 @@ bool LeverageDataModel::updateInterpolation(InterpolationModel::Fit *refused)
             self->applyToRun(runData);
         };
     });
+    // The other open run turned its travel into wheel travel through the table in force when
+    // it was read: it follows the new one too, or the two runs would be compared through two
+    // linkages. Every suspension the curve acts on in that run is computed again.
+    RunData *other = runDataOf(runData == runDataOf(0) ? 1 : 0);
+    if (other && other != runData && other->isOpen()) {
+        const int count = std::clamp(other->header()->suspCount(), 0, 4);
+        other->runCalculation([self, other, count, fit]() -> RunData::TakeOverStep {
+            SuspensionData *suspension = other->suspensionData();
+            std::vector<SuspensionData::TakeOver> wheels;
+            for (int i = 0; i < count; ++i)
+                wheels.push_back(suspension->leveragePass(i));
+            return [self, other, wheels, fit] {
+                if (!self || fit != self->m_fitNumber)
+                    return;
+                for (const SuspensionData::TakeOver &step : wheels) {
+                    if (step)
+                        step();
+                }
+                self->applyToRun(other);
+            };
+        });
+    }
     return true;
 }
 
@@ -405,7 +433,35 @@ bool LeverageDataModel::loadValues(const QString &fileName)
     beginResetModel();
     m_table = parsed.table;
     endResetModel();
+    tellCoverage(shown, parsed.lines);
     return true;
+}
+
+void LeverageDataModel::tellCoverage(const QString &shown, int lines) const
+{
+    // What the table does not hold is said, not guessed at: the lines it had no row for, and
+    // the shock travels below its first row, where the fit is an extrapolation.
+    QStringList told;
+    if (lines > Rows) {
+        told << tr("Lines %1 to %2 of the leverage file %3 were not read: a leverage table holds %4 rows.")
+                    .arg(Rows + 1)
+                    .arg(lines)
+                    .arg(shown)
+                    .arg(Rows);
+    }
+    QVector<double> shock;
+    QVector<double> wheel;
+    validRows(shock, wheel);
+    if (!shock.isEmpty()) {
+        const auto [lowest, highest] = std::minmax_element(shock.cbegin(), shock.cend());
+        if (*lowest > 0.0) {
+            told << tr("The leverage table covers shock travels from %1 to %2 mm: it has no row at 0 mm, so below "
+                       "%1 mm its wheel travel is an extrapolation of the fit.")
+                        .arg(QString::number(*lowest, 'g', 6), QString::number(*highest, 'g', 6));
+        }
+    }
+    if (!told.isEmpty())
+        UserPrompts::current().tell(told.join(QLatin1Char('\n')), UserPrompts::Icon::Warning);
 }
 
 bool LeverageDataModel::saveValues()

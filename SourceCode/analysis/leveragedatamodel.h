@@ -120,6 +120,9 @@ private:
     // Whether the table's rows reach the largest travel of the suspension it is applied to;
     // tells the user when they do not.
     bool reachesAssignedTravel();
+    // Tells the user what a loaded file's table leaves out: lines past the rows, and the
+    // shock travels below its first row. shown: the file as the user reads its name.
+    void tellCoverage(const QString &shown, int lines) const;
     RunData *runDataOf(int runIndex) const;
     RunData *assignedRun() const;
     QString assignedBikeModel() const;

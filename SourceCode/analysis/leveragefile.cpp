@@ -49,6 +49,7 @@ Parsed parse(const QByteArray &bytes)
     }
     parsed.result = Parsed::Result::Read;
     parsed.table = table;
+    parsed.lines = int(lines.size());
     return parsed;
 }
 

@@ -33,6 +33,9 @@ struct Parsed
     QByteArray text;
     // For Read: rows past the file's lines are Empty.
     Table table;
+    // For Read: the file's lines up to its last one that is not blank; those past the
+    // fifteenth have no row and are not read.
+    int lines = 0;
 };
 
 // The whole file is checked before anything is returned: a refused file gives no table.

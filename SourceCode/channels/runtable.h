@@ -16,6 +16,9 @@ public:
     virtual int getColumnLimit(int column) const = 0;
     // The row at ratio x of the current selection window, not clamped.
     virtual int rowForRatio(double x, int column) const = 0;
+    // How far the rows are displaced from the samples, as a fraction of the run (row r shows
+    // sample r - shift): the comparison run dragged along the main run. GUI thread.
+    virtual double shiftRatio() const { return 0.0; }
 
 protected:
     ~RunTable() = default;

@@ -77,31 +77,57 @@ void SpeedValues::setWheelSizes(double frontWheelSize)
         wheelDiameter[i] = SpeedData::diameterOf(wheelSize.at(i));
 }
 
-SpeedData::Series SpeedData::pulseScan(const Series &b, const Series &t, double diameter)
+SpeedData::Series SpeedData::pulseScan(const Series &b, const Series &t, double diameter, Counted *counted)
 {
     const int n = std::min(b.size(), t.size());
     Series out;
     out.reserve(n);
     bool latched = false;
-    double lastEnd = 0.0;
+    // A pulse was seen since the start: the next pulse end is one of the wheel's.
+    bool pulseSeen = false;
+    // Samples before the first of the wheel's pulse ends belong to no revolution measured in
+    // the run: the run may have started anywhere in one (a selection saved while moving), so
+    // the interval from its start is no revolution and gives no speed.
+    int firstEnd = -1;
+    int lastEnd = -1;
     int filled = 0;
     double current = 0.0;
     for (int j = 0; j < n; ++j) {
         if (b.at(j) == 1.0) {
             latched = false;
+            pulseSeen = true;
         } else if (!latched) {
             // A pulse end: the interval since the previous one is one wheel revolution.
-            const double dt = t.at(j) - lastEnd;
-            current = dt != 0.0 && dt <= LongestRevolution ? 3.14 * diameter * 3.6 / dt : 0.0;
+            if (pulseSeen && lastEnd >= 0) {
+                const double dt = t.at(j) - t.at(lastEnd);
+                current = dt != 0.0 && dt <= LongestRevolution ? 3.14 * diameter * 3.6 / dt : 0.0;
+            } else {
+                current = 0.0;
+            }
             out.resize(j);
             std::fill(out.begin() + filled, out.end(), current);
             filled = j;
             latched = true;
-            lastEnd = t.at(j);
+            if (pulseSeen) {
+                if (firstEnd < 0)
+                    firstEnd = j;
+                lastEnd = j;
+            }
         }
     }
     out.resize(n);
     std::fill(out.begin() + filled, out.end(), 0.0);
+    if (counted) {
+        // Unknown, not standing: the wheel turned within a revolution's time of the run's start
+        // (or end) without a pulse end to measure it by.
+        *counted = Counted{0, n};
+        if (firstEnd > 0 && t.at(firstEnd) - t.at(0) <= LongestRevolution)
+            counted->from = firstEnd;
+        if (lastEnd >= 0 && lastEnd < n - 1 && t.at(n - 1) - t.at(lastEnd) < LongestRevolution)
+            counted->to = lastEnd;
+        if (counted->to < counted->from)
+            counted->to = counted->from;
+    }
     return out;
 }
 
@@ -156,6 +182,8 @@ void SpeedValues::calculate(const RunController &controller, int sensorCount)
     totalDistance.fill(0.0, Slots);
     meanSpeed.fill(0.0, Slots);
     maxSpeed.fill(0.0, Slots);
+    countedFrom.fill(0, Slots);
+    countedTo.fill(-1, Slots);
 
     for (int i = 0; i < 2; ++i) {
         inputTime[size_t(i)] = controller.channel(RunController::Time).doublesVector();
@@ -180,7 +208,10 @@ void SpeedValues::calculate(const RunController &controller, int sensorCount)
             // Pulses, 0 or 1: held as small integers.
             rawSpeed[s] = StoredSeries::narrowed(b);
             workTime[s] = inputTime[s].mid(0, n);
-            workSpeed[s] = SpeedData::pulseScan(b, workTime[s], wheelDiameter.at(i));
+            SpeedData::Counted measured;
+            workSpeed[s] = SpeedData::pulseScan(b, workTime[s], wheelDiameter.at(i), &measured);
+            countedFrom[i] = measured.from;
+            countedTo[i] = measured.to;
 
             const Series &t = workTime[s];
             Series &d = workDistance[s];
@@ -254,7 +285,26 @@ Functions::Prepared SpeedData::prepareRangeFigures(double from, double to)
 void SpeedValues::meanMaxSpeed(double from, double to, int sensorCount)
 {
     for (int i = 0; i < sensorCount; ++i) {
-        const RangeStatistics::MeanMax stats = RangeStatistics::meanAndPositiveMax(speed[size_t(i)], from, to);
+        const Series &values = speed[size_t(i)];
+        RelativeRange range = RelativeRange::of(values.size(), from, to);
+        // The samples whose speed no revolution measured (at the start or the end of a run cut
+        // while moving) are not counted: they read 0, which the wheel never was.
+        const int countedEnd = countedTo.value(i, -1);
+        if (countedEnd >= 0) {
+            range.start = std::max<long long>(range.start, countedFrom.value(i, 0));
+            range.end = std::min<long long>(range.end, countedEnd);
+        }
+        RangeStatistics::MeanMax stats;
+        if (range.count() > 0) {
+            double sum = 0.0;
+            for (long long k = range.start; k < range.end; ++k) {
+                const double v = values.at(int(k));
+                sum += v;
+                if (v > stats.max)
+                    stats.max = v;
+            }
+            stats.mean = sum / double(range.count());
+        }
         meanSpeed[i] = stats.mean;
         maxSpeed[i] = stats.max;
     }

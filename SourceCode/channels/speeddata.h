@@ -35,6 +35,11 @@ struct SpeedValues
     QVector<double> maxSpeed = QVector<double>(Slots, 0.0);
     QVector<double> wheelSize;
     QVector<double> wheelDiameter;
+    // Per sensor: the samples [countedFrom, countedTo) whose speed a revolution measured; the
+    // mean and the highest speed count only those. countedTo -1: every sample (the timing
+    // device's recorded speed).
+    QVector<int> countedFrom = QVector<int>(Slots, 0);
+    QVector<int> countedTo = QVector<int>(Slots, -1);
 
     // Wheel sizes and diameters from the front wheel size of the run notes.
     void setWheelSizes(double frontWheelSize);
@@ -91,8 +96,18 @@ public:
 
     // Wheel diameter in metres of a wheel size as entered.
     static double diameterOf(double wheelSize);
+    // The samples [from, to) of a pulse scan whose speed a wheel revolution measured: those
+    // before the first pulse end and after the last, when the run starts or ends within a
+    // revolution's time of them (cut while the wheel turned), are not.
+    struct Counted
+    {
+        int from = 0;
+        int to = 0;
+    };
     // Speed in km/h per sample of binarised pulses b against times t (n = the shorter length).
-    static Series pulseScan(const Series &b, const Series &t, double diameter);
+    // The interval up to the first pulse end that follows a pulse is no revolution (the run
+    // may start anywhere in one): it reads 0, as does everything after the last pulse end.
+    static Series pulseScan(const Series &b, const Series &t, double diameter, Counted *counted = nullptr);
     // Whether a distance series shows movement, sampled at about a hundred places.
     static bool showsMovement(const Series &distance);
 

@@ -33,6 +33,44 @@ int truncated(double value)
     return int(value);
 }
 
+// A model's columns with a constant added to one of them (the x column of an item drawn on
+// edges of its own): that column is read cell by cell, never as a span of memory.
+class OffsetColumns final : public ChartColumnSource
+{
+public:
+    OffsetColumns(const ChartColumnSource *inner, int column, double offset)
+        : m_inner(inner)
+        , m_column(column)
+        , m_offset(offset)
+    {
+    }
+
+    int columnLimit(int column) const override { return m_inner->columnLimit(column); }
+    double columnValue(int column, int row) const override
+    {
+        const double v = m_inner->columnValue(column, row);
+        return column == m_column ? v + m_offset : v;
+    }
+    bool columnSpan(int column, ColumnSpan *span) const override
+    {
+        return column != m_column && m_inner->columnSpan(column, span);
+    }
+    SeriesRef columnSeries(int column) const override { return m_inner->columnSeries(column); }
+    bool columnKey(int column, quint64 *key) const override { return m_inner->columnKey(column, key); }
+    int rowShift() const override { return m_inner->rowShift(); }
+    int rowLimit() const override { return m_inner->rowLimit(); }
+    QPointF nearestPoint(const JolChart *chart, const JolChartItem *item, double x, double y) const override
+    {
+        // The model looks the point up in its own column.
+        return m_inner->nearestPoint(chart, item, x - m_offset, y);
+    }
+
+private:
+    const ChartColumnSource *m_inner;
+    int m_column;
+    double m_offset;
+};
+
 bool sameBits(const StoredSeries &a, const SeriesRef &b)
 {
     return !b.isNull() && StoredSeries::sameBits(a, b.shared());
@@ -95,7 +133,36 @@ void JolChartItem::onVisibleChanged()
 
 void JolChartItem::setChartType(int value) { storeSeriesValue(this, m_chartType, value, &JolChartItem::chartTypeChanged); }
 void JolChartItem::setDistribution(int value) { storeSeriesValue(this, m_distribution, value, &JolChartItem::distributionChanged); }
-void JolChartItem::setXColumn(int value) { storeSeriesValue(this, m_xColumn, value, &JolChartItem::xColumnChanged); }
+void JolChartItem::setXColumn(int value)
+{
+    if (m_xColumn == value)
+        return;
+    m_xColumn = value;
+    makeOffsetSource();
+    Q_EMIT xColumnChanged();
+}
+
+void JolChartItem::setXOffset(double value)
+{
+    if (m_xOffset == value)
+        return;
+    m_xOffset = value;
+    makeOffsetSource();
+    // What was drawn or scanned at the old places is no longer where the series lies.
+    letGoOfGeometry();
+    Q_EMIT xOffsetChanged();
+}
+
+void JolChartItem::makeOffsetSource()
+{
+    m_offsetSource.reset();
+    if (m_xOffset == 0.0 || !std::isfinite(m_xOffset) || !m_model)
+        return;
+    const ChartColumnSource *own = ChartColumnSource::implementedBy(m_model.data());
+    const ChartColumnSource *inner = own ? own : m_adapter.get();
+    if (inner)
+        m_offsetSource = std::make_unique<OffsetColumns>(inner, m_xColumn, m_xOffset);
+}
 void JolChartItem::setYColumn(int value) { storeSeriesValue(this, m_yColumn, value, &JolChartItem::yColumnChanged); }
 void JolChartItem::setMaskXColumn(int value) { storeSeriesValue(this, m_maskXColumn, value, &JolChartItem::maskXColumnChanged); }
 void JolChartItem::setMaskYColumn(int value) { storeSeriesValue(this, m_maskYColumn, value, &JolChartItem::maskYColumnChanged); }
@@ -144,6 +211,7 @@ void JolChartItem::setModel(QAbstractItemModel *value)
         return;
     m_model = value;
     m_adapter = ChartColumnSource::adapterFor(value);
+    makeOffsetSource();
     m_cache = WholeColumnCache();
     m_geometry = KeptGeometry();
     disconnect(m_seriesReplaced);
@@ -193,6 +261,8 @@ const ChartColumnSource *JolChartItem::columnSource() const
 {
     if (!m_model)
         return nullptr;
+    if (m_offsetSource)
+        return m_offsetSource.get();
     if (const ChartColumnSource *own = ChartColumnSource::implementedBy(m_model.data()))
         return own;
     return m_adapter.get();

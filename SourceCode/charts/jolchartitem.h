@@ -29,6 +29,9 @@ class JolChartItem : public QQuickItem
     Q_PROPERTY(QAbstractItemModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(int xColumn READ xColumn WRITE setXColumn NOTIFY xColumnChanged)
     Q_PROPERTY(int yColumn READ yColumn WRITE setYColumn NOTIFY yColumnChanged)
+    // Added to every x the series reads: a histogram drawn on edges of its own that its x
+    // column (another series' edges) holds moved by this much. 0: the column as it is.
+    Q_PROPERTY(double xOffset READ xOffset WRITE setXOffset NOTIFY xOffsetChanged)
     Q_PROPERTY(int maskXColumn READ maskXColumn WRITE setMaskXColumn NOTIFY maskXColumnChanged)
     Q_PROPERTY(int maskYColumn READ maskYColumn WRITE setMaskYColumn NOTIFY maskYColumnChanged)
     Q_PROPERTY(int maskDataSize READ maskDataSize WRITE setMaskDataSize NOTIFY maskDataSizeChanged)
@@ -92,6 +95,7 @@ public:
     QAbstractItemModel *model() const { return m_model; }
     int xColumn() const { return m_xColumn; }
     int yColumn() const { return m_yColumn; }
+    double xOffset() const { return m_xOffset; }
     int maskXColumn() const { return m_maskXColumn; }
     int maskYColumn() const { return m_maskYColumn; }
     int maskDataSize() const;
@@ -128,6 +132,7 @@ public:
     double overridePosAvg() const { return m_overridePosAvg; }
 
     void setChartType(int value);
+    void setXOffset(double value);
     void setDistribution(int value);
     void setAxis(JolAxis *value);
     void setModel(QAbstractItemModel *value);
@@ -235,6 +240,7 @@ Q_SIGNALS:
     void modelChanged();
     void xColumnChanged();
     void yColumnChanged();
+    void xOffsetChanged();
     void maskXColumnChanged();
     void maskYColumnChanged();
     void maskDataSizeChanged();
@@ -319,10 +325,15 @@ private:
     QPointer<JolAxis> m_axis;
     QPointer<QAbstractItemModel> m_model;
     std::unique_ptr<ChartColumnSource> m_adapter;
+    // The model's source with the x offset applied, while there is one (GUI thread: made
+    // again when the model, the x column or the offset change).
+    std::unique_ptr<ChartColumnSource> m_offsetSource;
+    void makeOffsetSource();
     QMetaObject::Connection m_seriesReplaced;
     QMetaObject::Connection m_modelReset;
     int m_xColumn = 0;
     int m_yColumn = 0;
+    double m_xOffset = 0.0;
     int m_maskXColumn = 0;
     int m_maskYColumn = 0;
     int m_maskDataSize = 0;

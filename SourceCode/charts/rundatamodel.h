@@ -92,7 +92,7 @@ public:
     int shiftValue() const { return m_shiftValue; }
     void setShiftValue(int value);
     // The shift as a fraction of the suspension samples; 0 without any.
-    Q_INVOKABLE double shiftRatio() const;
+    Q_INVOKABLE double shiftRatio() const override;
 
     // The row of a column whose cell is nearest to value (the lower one on a tie), searched
     // by bisection in a column rising from low to high; 0 at or below low, the row count at
@@ -245,7 +245,8 @@ private:
         bool atSensor = false;
         bool ext100g = false;
         bool ext200g = false;
-        static RangeInputs current();
+        // The window the user shows, over the samples the model's rows show there.
+        static RangeInputs current(const RunDataModel *model);
         bool operator==(const RangeInputs &o) const
         {
             return from == o.from && to == o.to && atSensor == o.atSensor && ext100g == o.ext100g &&

@@ -326,13 +326,19 @@ void RunDataModel::refreshGyroExtent()
 // ---------------------------------------------------------------------------------------
 // Selection statistics
 
-RunDataModel::RangeInputs RunDataModel::RangeInputs::current()
+RunDataModel::RangeInputs RunDataModel::RangeInputs::current(const RunDataModel *model)
 {
     const CppUiLogic *ui = CppUiLogic::instance();
     const ChartsVisibMgr *charts = ChartsVisibMgr::instance();
     RangeInputs in;
-    in.from = ui->selectionFromAxis();
-    in.to = ui->selectionToAxis();
+    RunChoices window;
+    window.selectionFrom = ui->selectionFromAxis();
+    window.selectionTo = ui->selectionToAxis();
+    // The figures are taken from the samples: a dragged comparison run shows other samples in
+    // the window than its unshifted rows.
+    moveSelection(window, model ? model->shiftRatio() : 0.0);
+    in.from = window.selectionFrom;
+    in.to = window.selectionTo;
     in.atSensor = ui->suspTravelType() == SuspensionTravel_NS::Suspension;
     in.ext100g = charts->anyExtAcc100g();
     in.ext200g = charts->anyExtAcc200g();
@@ -354,8 +360,10 @@ void RunDataModel::rangeStatistics(QObject *second, bool task)
     RunDataModel *other = qobject_cast<RunDataModel *>(second);
     if (other == this)
         other = nullptr;
-    // The inputs are read once here, so both runs' figures describe the same selection.
-    const RangeInputs in = RangeInputs::current();
+    // The inputs are read once here, so both runs' figures describe the same selection (each
+    // over the samples its rows show there).
+    const RangeInputs in = RangeInputs::current(this);
+    const RangeInputs otherIn = other ? RangeInputs::current(other) : in;
     const quint64 serial = ++m_rangeSerial;
     const quint64 otherSerial = other ? ++other->m_rangeSerial : 0;
     const auto epochOf = [](const RunDataModel *model) { return model->m_runData ? model->m_runData->loadEpoch() : 0; };
@@ -368,10 +376,10 @@ void RunDataModel::rangeStatistics(QObject *second, bool task)
     auto pieces = std::make_shared<QVector<Functions::Prepared>>(rangeWork(in));
     const int own = pieces->size();
     if (other)
-        *pieces += other->rangeWork(in);
+        *pieces += other->rangeWork(otherIn);
 
     // On the GUI thread: each run's results only while its request and its load are the last.
-    const auto takeOver = [this, other, in, serial, otherSerial, epoch, otherEpoch, own, epochOf, writes,
+    const auto takeOver = [this, other, in, otherIn, serial, otherSerial, epoch, otherEpoch, own, epochOf, writes,
                            otherWrites, generation, otherGeneration, task](const std::vector<Functions::TakeOver> &steps) {
         if (serial != m_rangeSerial) {
             // A newer request of this run follows. One made for this run alone (a leverage fit)
@@ -387,8 +395,11 @@ void RunDataModel::rangeStatistics(QObject *second, bool task)
         if (task && current &&
             (m_rangeWrites.load() != writes || (other && other->m_rangeWrites.load() != otherWrites) ||
              generation != seriesGeneration() || (other && other->seriesGeneration() != otherGeneration) ||
-             !(in == RangeInputs::current()))) {
-            rangeStatistics(other, true);
+             !(in == RangeInputs::current(this)) || (other && !(otherIn == RangeInputs::current(other))))) {
+            // The other run is asked again only while its figures are still this request's: a
+            // request of its own made since (its shift dragged) brings and announces them.
+            const bool owesOther = other && otherSerial == other->m_rangeSerial && otherEpoch == epochOf(other);
+            rangeStatistics(owesOther ? other : nullptr, true);
             return;
         }
         if (current) {
@@ -403,7 +414,7 @@ void RunDataModel::rangeStatistics(QObject *second, bool task)
                 if (steps[k])
                     steps[k]();
             }
-            other->publishRangeStatistics(in);
+            other->publishRangeStatistics(otherIn);
         }
         Q_EMIT rangeStatisticsFinished(current);
     };
@@ -460,7 +471,7 @@ void runAllNow(const QVector<Functions::Prepared> &pieces)
 void RunDataModel::updateSuspensionsInfo()
 {
     ++m_rangeWrites;
-    const RangeInputs in = RangeInputs::current();
+    const RangeInputs in = RangeInputs::current(this);
     runAllNow(suspensionsWork(in));
     publishSuspensionsRange(in);
 }
@@ -530,7 +541,7 @@ void RunDataModel::publishSuspensionsRange(const RangeInputs &in)
 void RunDataModel::updateBrakesUsage()
 {
     ++m_rangeWrites;
-    runAllNow(brakesWork(RangeInputs::current()));
+    runAllNow(brakesWork(RangeInputs::current(this)));
     publishBrakesRange();
 }
 
@@ -569,7 +580,7 @@ void RunDataModel::publishBrakesRange()
 void RunDataModel::updateIMUAverages()
 {
     ++m_rangeWrites;
-    const RangeInputs in = RangeInputs::current();
+    const RangeInputs in = RangeInputs::current(this);
     runAllNow(imuWork(in));
     publishImuRange(in);
 }
@@ -829,7 +840,7 @@ void RunDataModel::computeDistributionsNow(Distributions kind)
 {
     // A task still under way is older than these figures: it is not taken over.
     ++m_distributionSerial[size_t(kind)];
-    runAllNow(distributionsWork(kind, RangeInputs::current()));
+    runAllNow(distributionsWork(kind, RangeInputs::current(this)));
     publishDistributions(kind);
 }
 
@@ -852,7 +863,7 @@ void RunDataModel::requestDistributions(Distributions kind)
 {
     const size_t k = size_t(kind);
     const quint64 serial = ++m_distributionSerial[k];
-    const RangeInputs in = RangeInputs::current();
+    const RangeInputs in = RangeInputs::current(this);
     const QVector<Functions::Prepared> pieces = distributionsWork(kind, in);
     // What makes the figures stale while the task runs: a sensor's own whole-run figures asked
     // for since (after a zero), rewritten series, a moved selection.
@@ -875,7 +886,7 @@ void RunDataModel::requestDistributions(Distributions kind)
             if (serial == m_distributionSerial[k]) {
                 const bool stale = generation != seriesGeneration() ||
                                    (kind == WholeRunDistributions ? handlers != wholeRunHandlers()
-                                                                  : !(in == RangeInputs::current()));
+                                                                  : !(in == RangeInputs::current(this)));
                 if (stale) {
                     // Asked again before this one ends, so the figures stay pending throughout.
                     requestDistributions(kind);

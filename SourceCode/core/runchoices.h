@@ -21,3 +21,15 @@ struct RunChoices
     // The spectra follow the selection window rather than the whole run.
     bool spectraFollowSelection = false;
 };
+
+// The selection window of a run whose rows are displaced by `shift` of its samples (row r
+// shows sample r - shift, the comparison run dragged along the main run): the samples it shows
+// there, cut to the run. A window the shift moves off the run is empty.
+inline void moveSelection(RunChoices &choices, double shift)
+{
+    if (shift == 0.0)
+        return;
+    const auto cut = [](double v) { return v < 0.0 ? 0.0 : v > 1.0 ? 1.0 : v; };
+    choices.selectionFrom = cut(choices.selectionFrom - shift);
+    choices.selectionTo = cut(choices.selectionTo - shift);
+}

@@ -176,6 +176,12 @@ void ExportRun::invokeExport(int type)
     UserPrompts::FileRequest request;
     if (!fileRequest(type, root, runName, ui->deviceType(), ui->customRunType(), &request))
         return;
+    // A run file of no sample is no run: said before a file is asked for.
+    const QString empty = nothingToKeep(type);
+    if (!empty.isEmpty()) {
+        UserPrompts::current().tell(empty, UserPrompts::Icon::Warning);
+        return;
+    }
     const QString path = UserPrompts::current().askSaveFile(request);
     if (path.isEmpty())
         return;
@@ -204,11 +210,17 @@ void ExportRun::runExport(const QString &path, int type, const SummaryValues &su
     const QString label = busyLabelOf(type) + QStringLiteral(" ...");
     QMetaObject::invokeMethod(this, [this, label] { setBusy(true, label); }, Qt::QueuedConnection);
     QString error;
-    const bool written = runWriter(path, type, summary, &error);
-    if (!written)
+    // The selection may have changed since the file was asked for.
+    const QString empty = nothingToKeep(type);
+    const bool written = empty.isEmpty() && runWriter(path, type, summary, &error);
+    if (!empty.isEmpty())
+        error = empty;
+    else if (!written)
         qWarning().noquote() << QStringLiteral("Export to %1 failed: %2").arg(path, error);
+    const bool refused = !empty.isEmpty();
     QMetaObject::invokeMethod(
-        this, [this, written, path, error] { exportEnded(written, path, error); }, Qt::QueuedConnection);
+        this, [this, written, path, error, refused] { exportEnded(written, path, error, refused); },
+        Qt::QueuedConnection);
 }
 
 bool ExportRun::runWriter(const QString &path, int type, const SummaryValues &summary, QString *error)
@@ -235,10 +247,14 @@ bool ExportRun::runWriter(const QString &path, int type, const SummaryValues &su
     return written;
 }
 
-void ExportRun::exportEnded(bool written, const QString &path, const QString &error)
+void ExportRun::exportEnded(bool written, const QString &path, const QString &error, bool refused)
 {
     --m_running;
     QTimer::singleShot(busyCloseDelayMs, this, &ExportRun::closeProgressDialog);
+    if (refused) {
+        UserPrompts::current().tell(error, UserPrompts::Icon::Warning);
+        return;
+    }
     if (!written) {
         UserPrompts::current().tell(exportFailedText(path, error), UserPrompts::Icon::Critical);
         return;

@@ -126,6 +126,11 @@ public:
     // is written whole.
     bool writeLinkageFile(const QString &path, QString *error = nullptr);
 
+    // Why a run file of the selection (SelectionOnly, SelectionWithoutStops) would hold no
+    // sample, told as the reason nothing is written; empty when it holds one, and for the
+    // other types.
+    QString nothingToKeep(int type) const;
+
     // Sample range of the selection over the main run's time channel: [start, end).
     int selectionStartIndex() const;
     int selectionEndIndex() const;
@@ -165,12 +170,14 @@ private:
     void setBusy(bool busy, const QString &text);
     static bool writersMustFail();
     // Back on the GUI thread after a writer returned.
-    // Tells the file written, or why it was not.
-    void exportEnded(bool written, const QString &path, const QString &error);
+    // Tells the file written, or why it was not (refused: nothing to keep, no failure).
+    void exportEnded(bool written, const QString &path, const QString &error, bool refused = false);
 
     RunFileState newRunFileState() const;
     // Opens the export's file; false with the reason when there is no run or no file.
     bool startExport(RecordSink &out, QString *error) const;
+    // True, with the reason in *error, when a run file of the type would hold no sample.
+    bool refusedAsEmpty(int type, QString *error) const;
 
     RunData *m_mainData = nullptr;
     QPointer<QProgressDialog> m_busyDialog; // only in a program with widgets

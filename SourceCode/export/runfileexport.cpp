@@ -6,6 +6,7 @@
 
 #include "channels/gpsdata.h"
 #include "core/cppuilogic.h"
+#include "core/globalconstants.h"
 #include "runfile/fileheaders.h"
 #include "runfile/headerdatamanager.h"
 #include "runfile/notes.h"
@@ -36,6 +37,12 @@ constexpr int CustomerPacketBytes = 4 + 246; // head and body
 constexpr qint64 LargestCustomerShift = 99;
 
 enum class Layout { V2Float, V2Int, V3, Pro, Timing };
+
+// A sample without a GPS speed (past the series, or not a number) counts as a stop.
+bool isMoving(const SeriesVector &gpsSpeed, int i)
+{
+    return i >= 0 && i < gpsSpeed.size() && gpsSpeed.at(i) >= MovingSpeedKmh;
+}
 
 // Which channel the reader of the run type fills from record bytes 20, 22 and 24 of V2 files.
 enum class V2Routing { Bike, Car, Quad };
@@ -270,6 +277,16 @@ void writeCustomerPart(RecordSink &out, const ExportRun::RunFileState &state, co
 }
 } // namespace
 
+bool ExportRun::refusedAsEmpty(int type, QString *error) const
+{
+    const QString empty = nothingToKeep(type);
+    if (empty.isEmpty())
+        return false;
+    if (error)
+        *error = empty;
+    return true;
+}
+
 bool ExportRun::startExport(RecordSink &out, QString *error) const
 {
     if (m_mainData)
@@ -277,6 +294,29 @@ bool ExportRun::startExport(RecordSink &out, QString *error) const
     if (error)
         *error = QCoreApplication::translate("ExportRun", "No run is open.");
     return false;
+}
+
+QString ExportRun::nothingToKeep(int type) const
+{
+    if (!m_mainData || (type != ExportRun_NS::SelectionOnly && type != ExportRun_NS::SelectionWithoutStops))
+        return QString();
+    const int start = selectionStartIndex();
+    const int end = selectionEndIndex();
+    if (type == ExportRun_NS::SelectionOnly) {
+        if (start < end)
+            return QString();
+        return QCoreApplication::translate("ExportRun", "The selection holds no sample: there is nothing to keep, "
+                                                        "and no file was written.");
+    }
+    const SeriesVector &gpsSpeed = m_mainData->gpsData()->getFullSpeed();
+    for (int i = start; i < end; ++i) {
+        if (isMoving(gpsSpeed, i))
+            return QString();
+    }
+    return QCoreApplication::translate("ExportRun", "The selection holds no sample taken while moving (a GPS speed "
+                                                    "of %1 km/h or more): there is nothing to keep, and no file was "
+                                                    "written.")
+        .arg(MovingSpeedKmh);
 }
 
 int ExportRun::selectionStartIndex() const
@@ -341,6 +381,8 @@ void ExportRun::writeRunBodyZuroza(RecordSink &out, RunFileState &state) const
 
 bool ExportRun::writeRunSelection(const QString &path, QString *error)
 {
+    if (refusedAsEmpty(ExportRun_NS::SelectionOnly, error))
+        return false;
     RecordSink out(path);
     if (!startExport(out, error))
         return false;
@@ -369,6 +411,8 @@ bool ExportRun::writeRunSelection(const QString &path, QString *error)
 
 bool ExportRun::writeRunWithoutStops(const QString &path, QString *error)
 {
+    if (refusedAsEmpty(ExportRun_NS::SelectionWithoutStops, error))
+        return false;
     RecordSink out(path);
     if (!startExport(out, error))
         return false;
@@ -378,8 +422,7 @@ bool ExportRun::writeRunWithoutStops(const QString &path, QString *error)
 
     RunFileState state = newRunFileState();
     const SeriesVector &gpsSpeed = data.gpsData()->getFullSpeed();
-    // A sample without a GPS speed (past the series, or not a number) counts as a stop.
-    const auto moving = [&gpsSpeed](int i) { return i < gpsSpeed.size() && gpsSpeed.at(i) >= MovingSpeedKmh; };
+    const auto moving = [&gpsSpeed](int i) { return isMoving(gpsSpeed, i); };
 
     if (timingDevice) {
         writeHeader<FileHeader_ZUROZA>(out, data);

@@ -464,7 +464,11 @@ SeriesRef RunData::tableColumn(int key) const
 
 RunChoices RunData::choices() const
 {
-    return CppUiLogic::instance()->runChoices();
+    RunChoices c = CppUiLogic::instance()->runChoices();
+    // The selection's figures of a dragged comparison run are those of the samples it shows.
+    if (m_table)
+        moveSelection(c, m_table->shiftRatio());
+    return c;
 }
 
 void RunData::setBrakeSensorKind(int brake, const QString &kind)

@@ -299,12 +299,15 @@ StrokeLength::Result StrokeLength::strokesOf(const Parameters &p, qsizetype star
 
     // Raw counts of the deep peaks, 7 bins of 5 from the threshold. The last bin holds every
     // peak from its left edge up: a bottom-out past the travel is the deepest stroke of all.
+    // The edges are the suspension's own, written with or without a peak: each suspension's
+    // bars are drawn on them.
     QVector<double> deep(DeepBins, 0.0);
     QVector<double> deepX(DeepBins, 0.0);
+    for (int j = 0; j < DeepBins; ++j)
+        deepX[j] = p.deep + 5 * j;
     for (double peak : deepPeaks) {
         for (int j = 0; j < DeepBins; ++j) {
-            const int left = p.deep + 5 * j;
-            deepX[j] = left;
+            const double left = deepX[j];
             if (left <= peak && (j == DeepBins - 1 || peak <= left + 5))
                 deep[j] += 1.0;
         }

@@ -219,30 +219,64 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
+    // A file's lines fill the rows; what the table then leaves out is told: lines past the
+    // fifteenth, and the shock travels below a first row that is not at 0 mm.
     void load_data()
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<Rows>("rows"); // the first rows; every later row is empty
-        QTest::newRow("three lines") << QByteArray("0,0\n12.5,30\n25,61.25\n") << Rows{{0, 0}, {12.5, 30}, {25, 61.25}};
-        QTest::newRow("first line not the origin") << QByteArray("5,6\n7,8") << Rows{{5, 6}, {7, 8}};
-        QTest::newRow("extra fields ignored") << QByteArray("0,0\n10,30,99\n") << Rows{{0, 0}, {10, 30}};
+        QTest::addColumn<QStringList>("told"); // %1: the file as shown
+        const QString below = QStringLiteral("The leverage table covers shock travels from %1 to %2 mm: it has no "
+                                             "row at 0 mm, so below %1 mm its wheel travel is an extrapolation of the "
+                                             "fit.");
+        const QString past = QStringLiteral("Lines 16 to %1 of the leverage file %2 were not read: a leverage table "
+                                            "holds 15 rows.");
+        QTest::newRow("three lines") << QByteArray("0,0\n12.5,30\n25,61.25\n") << Rows{{0, 0}, {12.5, 30}, {25, 61.25}}
+                                     << QStringList();
+        QTest::newRow("first line not the origin")
+            << QByteArray("5,6\n7,8") << Rows{{5, 6}, {7, 8}} << QStringList{below.arg(5).arg(7)};
+        QTest::newRow("extra fields ignored") << QByteArray("0,0\n10,30,99\n") << Rows{{0, 0}, {10, 30}} << QStringList();
         QTest::newRow("spaces and blank lines at the end")
-            << QByteArray(" 0 , 0 \n12.5,30\n\n \n") << Rows{{0, 0}, {12.5, 30}};
-        QTest::newRow("-1 empties its row") << QByteArray("0,0\n-1,-1\n20,40\n") << Rows{{0, 0}, {-1, -1}, {20, 40}};
-        QTest::newRow("carriage returns") << QByteArray("0,0\r\n10,20\r\n") << Rows{{0, 0}, {10, 20}};
+            << QByteArray(" 0 , 0 \n12.5,30\n\n \n") << Rows{{0, 0}, {12.5, 30}} << QStringList();
+        QTest::newRow("-1 empties its row") << QByteArray("0,0\n-1,-1\n20,40\n") << Rows{{0, 0}, {-1, -1}, {20, 40}}
+                                            << QStringList();
+        QTest::newRow("carriage returns") << QByteArray("0,0\r\n10,20\r\n") << Rows{{0, 0}, {10, 20}} << QStringList();
+        QByteArray fifteen;
         QByteArray many;
+        QByteArray noOrigin;
+        QByteArray manyWithoutOrigin;
         Rows manyRows;
-        for (int i = 0; i < 20; ++i) {
-            many += QByteArray::number(i) + ',' + QByteArray::number(2 * i) + '\n';
-            if (i < 15)
+        Rows noOriginRows;
+        for (int i = 0; i < 25; ++i) {
+            const QByteArray line = QByteArray::number(i) + ',' + QByteArray::number(2 * i) + '\n';
+            many += line;
+            if (i < 15) {
+                fifteen += line;
                 manyRows.append({double(i), 2.0 * i});
+            }
+            // 10 to 65 mm of shock travel, every 5 mm from the 2nd line.
+            const double shock = 10 + 5 * (i < 12 ? i : 11);
+            const QByteArray shifted = QByteArray::number(10 + 5 * i) + ',' + QByteArray::number(30 + 12 * i) + '\n';
+            if (i < 12) {
+                noOrigin += shifted;
+                noOriginRows.append({shock, 30.0 + 12 * i});
+            }
+            manyWithoutOrigin += shifted;
         }
-        QTest::newRow("lines past 15 ignored") << many << manyRows;
+        QTest::newRow("fifteen lines") << fifteen << manyRows << QStringList();
+        QTest::newRow("25 lines: lines 16 to 25 not read") << many << manyRows << QStringList{past.arg(25).arg("%1")};
+        QTest::newRow("no origin row: 10 to 65 mm") << noOrigin << noOriginRows << QStringList{below.arg(10).arg(65)};
+        Rows firstFifteen;
+        for (int i = 0; i < 15; ++i)
+            firstFifteen.append({10.0 + 5 * i, 30.0 + 12 * i});
+        QTest::newRow("both") << manyWithoutOrigin << firstFifteen
+                              << QStringList{past.arg(25).arg("%1") + QLatin1Char('\n') + below.arg(10).arg(80)};
     }
     void load()
     {
         QFETCH(QByteArray, file);
         QFETCH(Rows, rows);
+        QFETCH(QStringList, told);
         LeverageDataModel table;
         // Earlier contents everywhere, so emptied rows show.
         for (int r = 0; r < 15; ++r) {
@@ -253,12 +287,22 @@ private Q_SLOTS:
         const QString path = m_dir.filePath(QStringLiteral("load.jolLeverage"));
         QVERIFY(writeText(path, file));
         QSignalSpy reset(&table, &QAbstractItemModel::modelReset);
+        ScriptedPrompts prompts;
+        for (int k = 0; k < told.size(); ++k)
+            prompts.expectTell();
         QVERIFY(table.loadValues(path));
+        QVERIFY(prompts.allAnswered());
+        QStringList expected;
+        for (const QString &text : told)
+            expected << (text.contains(QLatin1String("%1")) ? text.arg(QDir::toNativeSeparators(path)) : text);
+        QCOMPARE(prompts.told(), expected);
+        for (const ScriptedPrompts::Asked &asked : prompts.asked())
+            QCOMPARE(asked.icon, UserPrompts::Icon::Warning);
         QCOMPARE(reset.count(), 1);
         for (int r = 0; r < 15; ++r) {
-            const auto expected = r < rows.size() ? rows[r] : qMakePair(-1.0, -1.0);
-            QCOMPARE(table.suspT(r), expected.first);
-            QCOMPARE(table.wheelT(r), expected.second);
+            const auto expectedRow = r < rows.size() ? rows[r] : qMakePair(-1.0, -1.0);
+            QCOMPARE(table.suspT(r), expectedRow.first);
+            QCOMPARE(table.wheelT(r), expectedRow.second);
         }
         QVERIFY(table.plotted()); // flags untouched, no fit
         QVERIFY(table.interpolationModel()->coefficients().isEmpty());

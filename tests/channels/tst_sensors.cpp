@@ -166,26 +166,45 @@ private Q_SLOTS:
         QCOMPARE(SpeedData::diameterOf(size), diameter);
     }
 
+    // Each revolution's speed from the pulse end that closes it; the interval from the start
+    // of the run up to its first pulse end is no revolution (a run cut while the wheel turned
+    // starts anywhere in one) and reads 0, not counted with the figures when the wheel turned
+    // within a revolution's time of the start, as the samples past the last pulse end are.
     void pulseScan_data()
     {
         QTest::addColumn<Series>("pulses");
         QTest::addColumn<Series>("time");
         QTest::addColumn<Series>("speed");
+        QTest::addColumn<int>("countedFrom");
+        QTest::addColumn<int>("countedTo");
         const double v05 = 3.14 * 0.74 * 3.6 / 0.5;
-        QTest::newRow("half a second: 16.72992 km/h")
-            << Series{1, 0, 1, 1, 0, 0} << Series{0, 0.5, 0.6, 0.8, 1.0, 1.2} << Series{v05, v05, v05, v05, 0, 0};
-        QTest::newRow("a second apart reads 0") << Series{0, 1, 0, 0} << Series{0, 0.5, 1.0, 1.5} << Series{0, 0, 0, 0};
-        QTest::newRow("empty") << Series{} << Series{} << Series{};
-        QTest::newRow("no pulse end") << Series{1, 1, 1} << Series{0, 1, 2} << Series{0, 0, 0};
+        const double v02 = 3.14 * 0.74 * 3.6 / 0.2;
+        QTest::newRow("starting inside a pulse: no speed until the second pulse end")
+            << Series{1, 0, 1, 1, 0, 0} << Series{0, 0.5, 0.6, 0.8, 1.0, 1.2} << Series{0, v05, v05, v05, 0, 0} << 1
+            << 4;
+        QTest::newRow("starting between pulses: the first pulse end is 0.2 s in, not a revolution")
+            << Series{0, 1, 0, 1, 0, 0} << Series{0, 0.1, 0.2, 0.3, 0.4, 1.5} << Series{0, 0, v02, v02, 0, 0} << 2
+            << 6;
+        QTest::newRow("starting at rest: the first pulse end 1.2 s in counts its zeros")
+            << Series{0, 1, 0, 1, 0} << Series{0, 0.5, 1.2, 1.4, 2.3} << Series{0, 0, 0, 0, 0} << 0 << 5;
+        QTest::newRow("ending half a second after the last pulse end: not counted")
+            << Series{0, 1, 0, 0} << Series{0, 0.5, 1.0, 1.5} << Series{0, 0, 0, 0} << 0 << 2;
+        QTest::newRow("empty") << Series{} << Series{} << Series{} << 0 << 0;
+        QTest::newRow("no pulse end") << Series{1, 1, 1} << Series{0, 1, 2} << Series{0, 0, 0} << 0 << 3;
     }
     void pulseScan()
     {
         QFETCH(Series, pulses);
         QFETCH(Series, time);
         QFETCH(Series, speed);
-        const Series result = SpeedData::pulseScan(pulses, time, 0.74);
-        QVERIFY2(fuzzyEqual(result, speed), qPrintable(QString::number(result.value(0), 'g', 17)));
-        QCOMPARE(SpeedData::pulseScan({1, 0}, {0, 0.5}, 0.74).at(0), 16.72992);
+        QFETCH(int, countedFrom);
+        QFETCH(int, countedTo);
+        SpeedData::Counted counted;
+        const Series result = SpeedData::pulseScan(pulses, time, 0.74, &counted);
+        QVERIFY2(fuzzyEqual(result, speed), qPrintable(QString::number(result.value(1), 'g', 17)));
+        QCOMPARE(counted.from, countedFrom);
+        QCOMPARE(counted.to, countedTo);
+        QCOMPARE(SpeedData::pulseScan({1, 0, 1, 0}, {0, 0.25, 0.3, 0.75}, 0.74).at(1), 16.72992);
     }
 
     void movement_data()
@@ -242,9 +261,14 @@ private Q_SLOTS:
         // Three full revolutions of 3.14 x 0.74 m after the first interval.
         QVERIFY(speed->getTotalDistance().at(0) > 3 * 3.14 * 0.74 - 1e-6);
         QVERIFY(speed->getSensorAvailable());
-        // The first interval is measured from time 0 to the first pulse end at 0.108 s.
-        QVERIFY(qFuzzyCompare(speed->getMaxSpeed().at(0), 3.14 * 0.74 * 3.6 / 0.108));
-        QVERIFY(qFuzzyCompare(v.at(0), 3.14 * 0.74 * 3.6 / 0.108));
+        // The first pulse end, 0.108 s in, closes no revolution the run holds (the run began
+        // in one): no speed before it. The wheel turned unmeasured before it and after the last
+        // pulse end (the run ends 0.39 s after it): those samples count in no figure, so the
+        // highest and the mean speed are the revolutions' own.
+        QCOMPARE(v.at(0), 0.0);
+        QCOMPARE(v.at(100), 0.0);
+        QVERIFY(qAbs(speed->getMaxSpeed().at(0) - 16.72992) < 1e-6);
+        QVERIFY2(qAbs(speed->getMeanSpeed().at(0) - 16.72992) < 1e-6, qPrintable(QString::number(speed->getMeanSpeed().at(0))));
 
         const double total = speed->getTotalDistance().at(0);
         Functions::runNow(speed->prepareRangeFigures(0.5, 0.5));

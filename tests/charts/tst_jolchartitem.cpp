@@ -82,9 +82,10 @@ private Q_SLOTS:
         QCOMPARE(item.maxRow(), -1);
         QCOMPARE(item.minRow(), -1);
         QVERIFY(!item.syncSelection());
-        // 38 properties of its own, each with its own change signal.
+        // 39 properties of its own, each with its own change signal.
         const QMetaObject *meta = item.metaObject();
-        QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 38);
+        QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 39);
+        QCOMPARE(item.xOffset(), 0.0);
         for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
             const QMetaProperty p = meta->property(i);
             QVERIFY(p.isWritable());

@@ -282,6 +282,7 @@ class TestRunDataModelStats : public QObject
     }
     bool open(const QString &name) { return TestRun::openMain(m_files.value(name)); }
     RunDataModel *comparisonModel() const { return Jol::instance()->run()->comparData()->model(); }
+    RunDataModel *second() const { return comparisonModel(); }
     // Reads a run as the comparison run, as the comparison view's load button does.
     bool openComparison(const QString &name)
     {
@@ -1431,6 +1432,123 @@ private slots:
             },
             [brakes, front] { return brakes->brakeChart(0).toVector() == front; });
         QCOMPARE(brakes->manualFrontIndex(), -1);
+    }
+
+    // The comparison run dragged along the main run: the window shows other samples of it, and
+    // its selection's figures, its selection's distributions and the choices its summary is
+    // computed with are those of the samples it shows (the unshifted run over the window
+    // moved by the shift), a window moved off the run holding none.
+    void shiftedComparisonRunFiguresAreThoseOfTheSamplesShown_data()
+    {
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("later by 1000 samples") << 1000 << 0.25 << 0.6;
+        QTest::newRow("earlier by 1500 samples") << -1500 << 0.25 << 0.6;
+        QTest::newRow("past its start") << 2400 << 0.1 << 0.7;
+        QTest::newRow("the whole window off the run") << 6000 << 0.25 << 0.6;
+    }
+    void shiftedComparisonRunFiguresAreThoseOfTheSamplesShown()
+    {
+        QFETCH(int, shift);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QVERIFY(open("mtb"));
+        QVERIFY(openComparison("mtb-other"));
+        RunData *comparison = Jol::instance()->run()->comparData();
+        RunDataModel *second = comparisonModel();
+        const double moved = double(shift) / second->getColumnLimit(F::SuspensionTime);
+        const auto cut = [](double v) { return std::clamp(v, 0.0, 1.0); };
+        TestRun::select(cut(from - moved), cut(to - moved));
+        refreshEach(second);
+        const Figures expected = figuresOf(second);
+        const RunChoices expectedChoices = comparison->choices();
+
+        TestRun::select(from, to);
+        refreshEach(second);
+        QVERIFY(!differenceOf(expected, figuresOf(second)).isEmpty());
+        second->setShiftValue(shift);
+        QSignalSpy finished(model(), &RunDataModel::rangeStatisticsFinished);
+        model()->startRangeStatistics(second);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(differenceOf(expected, figuresOf(second)), QString());
+        QCOMPARE(comparison->choices().selectionFrom, expectedChoices.selectionFrom);
+        QCOMPARE(comparison->choices().selectionTo, expectedChoices.selectionTo);
+        // The main run's window is its own.
+        QCOMPARE(main()->choices().selectionFrom, from);
+        second->resetShiftValue();
+    }
+
+    // A new leverage fit reaches both runs: each run's wheel series and figures are those a
+    // fresh read of its file gives through the table in force, whichever run the table is
+    // assigned to, a table taken out of use included.
+    void leverageFitReachesBothRuns_data()
+    {
+        QTest::addColumn<int>("assigned");
+        QTest::addColumn<bool>("unset");
+        QTest::newRow("assigned to the main run") << 0 << false;
+        QTest::newRow("assigned to the comparison run") << 1 << false;
+        QTest::newRow("taken out of use") << 0 << true;
+    }
+    void leverageFitReachesBothRuns()
+    {
+        QFETCH(int, assigned);
+        QFETCH(bool, unset);
+        QVERIFY(open("mtb"));
+        QVERIFY(openComparison("mtb-other"));
+        RunData *comparison = Jol::instance()->run()->comparData();
+        ui()->setSuspTravelType(SuspensionTravel_NS::Wheel);
+        TestRun::select(0.1, 0.6);
+        LeverageDataModel *t = Jol::instance()->run()->leverage()->currentModel();
+        const auto table = [t](const QVector<QPair<double, double>> &rows) {
+            t->clearTable();
+            for (int r = 0; r < rows.size(); ++r) {
+                t->setData(t->index(r + 1), rows[r].first, 0);
+                t->setData(t->index(r + 1), rows[r].second, 1);
+            }
+        };
+        const auto settleBoth = [this, comparison] {
+            bool done = false;
+            comparison->afterCalculations([&done] { done = true; });
+            return settle() && QTest::qWaitFor([&] { return done && !comparison->hasRunningTasks(); }, 60000);
+        };
+        const auto wheel = [](RunData *d) { return columnValues(d->model(), F::Suspension2_Wheel_mm); };
+        t->assignToRun(assigned);
+        t->assignToSusp(1);
+        t->setIsSet(true);
+        t->setInterpolated(true);
+        table({{500, 1400}, {1000, 3000}});
+        QVERIFY(t->invokeUpdateInterpolation());
+        QVERIFY(settleBoth());
+        const Vec mainBefore = wheel(main());
+        const Vec comparisonBefore = wheel(comparison);
+
+        table({{400, 900}, {800, 2100}, {1000, 2900}});
+        if (unset) {
+            t->setPlotted(false);
+            t->setInterpolated(false);
+            t->setIsSet(false);
+        }
+        QVERIFY(t->invokeUpdateInterpolation());
+        QVERIFY(settleBoth());
+        refreshEach(model());
+        refreshEach(second());
+        const Figures mainAfter = figuresOf(model());
+        const Figures comparisonAfter = figuresOf(second());
+        QVERIFY(!sameBits(wheel(main()), mainBefore));
+        QVERIFY(!sameBits(wheel(comparison), comparisonBefore));
+
+        // Each run read again through the table in force gives the same.
+        QVERIFY(open("mtb"));
+        QVERIFY(openComparison("mtb-other"));
+        refreshEach(model());
+        refreshEach(second());
+        QCOMPARE(differenceOf(mainAfter, figuresOf(model())), QString());
+        QCOMPARE(differenceOf(comparisonAfter, figuresOf(second())), QString());
+        t->setIsSet(false);
+        t->setInterpolated(false);
+        t->clearTable();
+        t->assignToRun(-1);
     }
 };
 

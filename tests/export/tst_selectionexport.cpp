@@ -8,6 +8,10 @@
 #include "support/appfixture.h"
 #include "support/mainrun.h"
 #include "support/queuedspy.h"
+#include "support/scriptedprompts.h"
+#include "channels/gpsdata.h"
+#include "channels/speeddata.h"
+#include "core/globalconstants.h"
 
 #include "jolgen/jolgen.h"
 
@@ -20,7 +24,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <algorithm>
 #include <array>
+#include <numeric>
 
 using jolgen::RunSpec;
 
@@ -78,6 +84,7 @@ class TestSelectionExport : public QObject
 
     QTemporaryDir m_dir;
     int m_index = 0;
+    QString m_ride; // a minute's ride, written once
 
     RunData *main() const { return Jol::instance()->run()->mainData(); }
     ExportRun *exporter() const { return Jol::instance()->run()->exportRun(); }
@@ -383,7 +390,8 @@ private Q_SLOTS:
         QCOMPARE(file.size(), 248 + 3 * 52 + 2 + 3200);
     }
 
-    // Without stops: only samples at 6 km/h or more are written, the counter running on.
+    // Without stops: only samples at 6 km/h or more are written, the counter running on; a
+    // selection with none is refused, and no file is written.
     void withoutStops_data()
     {
         QTest::addColumn<QString>("kind");
@@ -409,7 +417,16 @@ private Q_SLOTS:
         QVERIFY(TestRun::openMain(write(spec)));
         select(0.2, 0.25);
         const QString path = exportPath(spec);
-        QVERIFY(exporter()->writeRunWithoutStops(path));
+        QString error;
+        const bool written = exporter()->writeRunWithoutStops(path, &error);
+        if (kept == 0) {
+            QVERIFY(!written);
+            QCOMPARE(error, QStringLiteral("The selection holds no sample taken while moving (a GPS speed of 6 km/h "
+                                           "or more): there is nothing to keep, and no file was written."));
+            QVERIFY(!QFile::exists(path));
+            return;
+        }
+        QVERIFY2(written, qPrintable(error));
         const QByteArray file = readAll(path);
         const Sizes size = sizesOf(spec);
         const bool timing = size.notes == 0;
@@ -479,7 +496,8 @@ private Q_SLOTS:
         QCOMPARE(int32At(file, 352 + 4), ms);
     }
 
-    // An empty selection writes the header and, for the unit, end marker and notes.
+    // An empty selection is no run: refused with its reason, and a file already at the path
+    // stays as it was.
     void emptySelection_data()
     {
         QTest::addColumn<QString>("kind");
@@ -494,13 +512,106 @@ private Q_SLOTS:
         spec.samples = 100;
         QVERIFY(TestRun::openMain(write(spec)));
         select(0.5, 0.5);
-        const Sizes size = sizesOf(spec);
-        const int expected = size.header + (size.notes ? 2 + size.notes : 0);
         for (bool moving : {false, true}) {
             const QString path = exportPath(spec);
-            QVERIFY(moving ? exporter()->writeRunWithoutStops(path) : exporter()->writeRunSelection(path));
-            QCOMPARE(readAll(path).size(), expected);
+            QFile before(path);
+            QVERIFY(before.open(QIODevice::WriteOnly) && before.write("kept") == 4);
+            before.close();
+            QString error;
+            QVERIFY(!(moving ? exporter()->writeRunWithoutStops(path, &error) : exporter()->writeRunSelection(path, &error)));
+            QVERIFY2(error.contains(QLatin1String("there is nothing to keep, and no file was written")), qPrintable(error));
+            QCOMPARE(readAll(path), QByteArray("kept"));
         }
+    }
+
+    // A selection saved as a run file and opened again reads as it did in the window: every
+    // sample whose wheel revolution the file holds whole has the speed the window showed, the
+    // highest speed among them included; the revolutions the cut went through have no speed in
+    // the file (no spike from one measured from the cut). A selection without stops that is
+    // only a stop keeps nothing: refused and told, and no file is written.
+    void reopenedSelection_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<bool>("withoutStops");
+        QTest::newRow("cut at rest") << 0.0 << 0.5 << false;
+        QTest::newRow("cut at rest, without stops") << 0.0 << 0.5 << true;
+        QTest::newRow("cut while moving") << 0.35 << 0.75 << false;
+        QTest::newRow("cut while moving, without stops") << 0.35 << 0.75 << true;
+        QTest::newRow("a stop only") << 0.97 << 1.0 << false;
+        QTest::newRow("a stop only, without stops") << 0.97 << 1.0 << true;
+    }
+    void reopenedSelection()
+    {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(bool, withoutStops);
+        RunSpec spec = jolgen::preset(QStringLiteral("v3-mtb"));
+        spec.samples = 60000; // a minute: standing at both ends
+        spec.signal = jolgen::Signal::Ride;
+        if (m_ride.isEmpty())
+            m_ride = write(spec);
+        QVERIFY(TestRun::openMain(m_ride));
+        select(from, to);
+        // The samples the file keeps, and the wheel speed the window shows at each.
+        const int start = exporter()->selectionStartIndex();
+        const int end = exporter()->selectionEndIndex();
+        const SeriesVector gps = main()->gpsData()->getFullSpeed();
+        const SeriesVector speed = main()->speedData()->getSpeed(0);
+        QVector<int> kept;
+        for (int i = start; i < end; ++i) {
+            if (!withoutStops || gps.value(i) >= 6.0)
+                kept.append(i);
+        }
+
+        const QString path = exportPath(spec);
+        QString error;
+        if (kept.isEmpty()) {
+            QVERIFY(withoutStops);
+            QVERIFY(!exporter()->writeRunWithoutStops(path, &error));
+            QVERIFY(!QFile::exists(path));
+            // The menu's export tells it before any file is asked for.
+            ScriptedPrompts prompts;
+            prompts.expectTell();
+            exporter()->invokeExport(ExportRun_NS::SelectionWithoutStops);
+            QVERIFY(prompts.allAnswered());
+            QCOMPARE(prompts.told(), QStringList{error});
+            QCOMPARE(prompts.asked().last().icon, UserPrompts::Icon::Warning);
+            return;
+        }
+        QVERIFY2(withoutStops ? exporter()->writeRunWithoutStops(path, &error)
+                              : exporter()->writeRunSelection(path, &error),
+                 qPrintable(error));
+
+        QVERIFY(TestRun::openMain(path));
+        const SeriesVector reopened = main()->speedData()->getSpeed(0);
+        QCOMPARE(reopened.size(), kept.size());
+        // The file's pulse ends: between its first and its last, the revolutions it holds whole.
+        const QVector<double> pulses = main()->speedData()->getRawSpeed(0).toVector();
+        QVector<int> ends;
+        for (int k = 1; k < pulses.size(); ++k) {
+            if (pulses.at(k) == 0.0 && pulses.at(k - 1) == 1.0)
+                ends.append(k);
+        }
+        const int first = ends.isEmpty() ? reopened.size() : ends.first();
+        const int last = ends.isEmpty() ? reopened.size() : ends.last();
+        double whole = 0.0;
+        for (int k = 0; k < reopened.size(); ++k) {
+            const double shown = speed.at(kept.at(k));
+            if (k >= first && k < last) {
+                QVERIFY2(qAbs(reopened.at(k) - shown) < 1e-9,
+                         qPrintable(QStringLiteral("sample %1: %2 km/h in the window, %3 reopened")
+                                        .arg(k).arg(shown, 0, 'f', 3).arg(reopened.at(k), 0, 'f', 3)));
+                whole = std::max(whole, shown);
+            } else {
+                // A revolution the cut went through: no speed, least of all a higher one.
+                QVERIFY2(reopened.at(k) == 0.0, qPrintable(QStringLiteral("sample %1 of a cut revolution: %2 km/h")
+                                                               .arg(k).arg(reopened.at(k), 0, 'f', 3)));
+            }
+        }
+        // The highest speed of the reopened run, as its summary shows it.
+        const SpeedData::RangeFigures figures = main()->speedData()->rangeFiguresValue(0.0, 1.0)();
+        QCOMPARE(figures.maxSpeed.at(0), whole);
     }
 
     // A file that cannot be written is reported, and nothing is left behind.

@@ -272,9 +272,10 @@ TestCase {
         dialog.close()
     }
 
-    // The deep-stroke chart spans the bars of its 7 bins of 5, from 70 % of the travel: 70 to
-    // 105 in percent, from 70 % of the main run's front travel in millimetres; the last bin
-    // holds everything deeper; the labels name the unit.
+    // The deep-stroke chart spans the bars of the shown suspensions' 7 bins of 5, each from 70 %
+    // of its own travel: 70 to 105 in percent; in millimetres from the main run's shock (70 % of
+    // its travel) to the last bin of its fork (from 70 % of its travel); the last bin holds
+    // everything deeper; the labels name the unit.
     function test_04_deepStrokeRange_data() {
         return [
             { tag: "percent", unit: SuspTravelUnit.Percent, type: SuspTravelType.Suspension, suffix: "(%)" },
@@ -288,9 +289,13 @@ TestCase {
         CppUiLogic.suspTravelType = data.type
         var sections = Jol.run.mainData.notes.notesData.suspWheelSection
         var front = Math.floor(Math.trunc(sections[0].suspTravel) * 70 / 100)
-        verify(front > 0)
+        var rear = Math.floor(Math.trunc(sections[1].suspTravel) * 70 / 100)
+        verify(front > rear && rear > 0)
         var deep = tab.deepChart
-        compare(deep.xMin, data.unit === SuspTravelUnit.Percent ? 70 : front)
+        // The main run's fork and shock are shown, the comparison run's not.
+        compare([UiLogic.r1StrokeLengthDistSusp1Checked, UiLogic.r1StrokeLengthDistSusp2Checked], [true, true])
+        compare([UiLogic.r2StrokeLengthDistSusp1Checked, UiLogic.r2StrokeLengthDistSusp2Checked], [false, false])
+        compare(deep.xMin, data.unit === SuspTravelUnit.Percent ? 70 : rear)
         compare(deep.xMax, data.unit === SuspTravelUnit.Percent ? 105 : front + 35)
         var word = data.type === SuspTravelType.Suspension ? "Suspension" : "Wheel"
         compare(deep.xLabel, "Compression stroke depth - " + word + " " + data.suffix)

@@ -329,8 +329,9 @@ TestCase {
         verify(interactor.width > 300, String(interactor.width))
         mousePress(interactor, 50, 20)
         mouseMove(interactor, 250, 20)
-        // The pointer's share of the plot as exactly that time.
-        SelecMgr.currentIndexPosition = SelecMgr.selectionFrom + seconds / duration
+        // The pointer's share of the plot, a window of the run, as exactly that time.
+        SelecMgr.currentIndexPosition = SelecMgr.selectionFrom
+                + seconds / (duration * (SelecMgr.selectionToAxis - SelecMgr.selectionFromAxis))
         compare([UiLogic.compDragRunChecked, SelecMgr.selecting, channelChart().dragTimeLabel.visible], [true, true, true])
         compare(channelChart().dragTimeLabel.text, seconds.toFixed(3) + " s")
         mouseRelease(interactor, 250, 20)
@@ -903,4 +904,160 @@ TestCase {
         verify(TestSupport.grabWindow(window, TestSupport.artifactDir + "/comparison-bike-car.png"))
         TestSupport.clearWarnings()
     }
+
+    // A pair of rides of the same loop for the tests below, opened once.
+    property bool pairOpen: false
+    function openPair() {
+        if (pairOpen)
+            return
+        TestSupport.answerQuestions(true)
+        UiLogic.compUseSpeedSensor = false
+        openMain(ride("Pair of the shift", { trackLength: 1000 }))
+        loadComparison(ride("Pair of the shift 2", { trackLength: 1000, runSeed: 2, pace: 1.04 }))
+        pairOpen = true
+    }
+
+    // The travel axis and the index bar's labels say their unit in every travel type, with the
+    // words the other views use.
+    function test_26_travelAxisWording_data() {
+        return [
+            { tag: "suspension percent", type: SuspTravelType.Suspension, unit: SuspTravelUnit.Percent,
+              key: "travelPercent", label: "Percentage (%)", axisUnit: "%" },
+            { tag: "wheel percent", type: SuspTravelType.Wheel, unit: SuspTravelUnit.Percent,
+              key: "travelPercent", label: "Percentage (%)", axisUnit: "%" },
+            { tag: "suspension millimetres", type: SuspTravelType.Suspension, unit: SuspTravelUnit.Millim,
+              key: "travelMm", label: "Fork/Shock use (mm)", axisUnit: "mm" },
+            { tag: "wheel millimetres", type: SuspTravelType.Wheel, unit: SuspTravelUnit.Millim,
+              key: "travelMm", label: "Front/Rear wheel use (mm)", axisUnit: "mm" }
+        ]
+    }
+    function test_26_travelAxisWording(data) {
+        openPair()
+        CppUiLogic.suspTravelType = data.type
+        CppUiLogic.suspTravelUnit = data.unit
+        compare(axis(data.key).visible, true)
+        compare(axis(data.key).label, data.label)
+        compare(axis(data.key).axisUnit, data.axisUnit)
+        // The fork's label at the index bar carries the unit.
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        SelecMgr.currentIndexPosition = 0.5
+        var labels = shownLabels(channelChart().interactor)
+        verify(labels.length > 0, JSON.stringify(labels))
+        for (var i = 0; i < labels.length; ++i)
+            verify(/^(valueLabel|comparisonLabel) -?[0-9]+\.[0-9]{2} (%|mm)$/.test(labels[i]), labels[i])
+    }
+
+    // What run 2's figures read on the comparison tab's panels, on the stroke-length tab
+    // (its selection histograms) and on the summary tab (synchronised with the selection).
+    function run2Figures(group) {
+        if (group === "panels") {
+            var names = ["susp1CompressionAvg", "susp1CompressionMax", "susp1ReboundAvg", "susp1ReboundMax",
+                         "susp2CompressionAvg", "susp2ReboundMax", "internalAccNegativeAvgX", "internalAccPositiveAvgZ",
+                         "internalGyroNegativeAvgY"]
+            return names.map(function (n) { return [n, model2[n]] })
+        }
+        if (group === "strokes") {
+            var out = []
+            var columns = ["CompressReboundStrokeLengthDist1_Selection", "CompressReboundStrokeLengthDist2_Selection",
+                           "DeepStrokeDistribution1_Selection", "DeepStrokeDistribution2_Selection"]
+            for (var c = 0; c < columns.length; ++c) {
+                var key = DataFields[columns[c]]
+                for (var r = 0; r < model2.getColumnLimit(key); ++r)
+                    out.push(model2.data(model2.index(r, key), 0))
+            }
+            return out
+        }
+        var data = Jol.run.comparData.summary.summaryData
+        var s = data.suspWheelSection
+        return [data.totalRunTime, data.sensorAvgSpeed, data.sensorMaxSpeed, data.gpsAvgSpeed, data.gpsMaxSpeed,
+                data.internalAccMaxTot, s[0].suspPercAvg, s[0].suspPercMax, s[1].suspMmAvg, s[1].wheelMmMax,
+                s[1].suspCompressionAvg]
+    }
+
+    SignalSpy {
+        id: summary2Spy
+        target: Jol.run.comparData.summary
+        signalName: "summaryDataChanged"
+    }
+
+    // Run 2's summary over the window as it stands, once its figures are in: the request made
+    // here is the last, so the first figures announced after it are its own.
+    function summary2Figures() {
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        summary2Spy.clear()
+        Jol.run.comparData.summary.updateCalcs()
+        summary2Spy.wait(30000)
+    }
+
+    // A window of the selection and the cycle it runs, to its end, with run 2's summary.
+    function showWindow(from, to) {
+        SelecMgr.selectionFromAxis = from
+        SelecMgr.selectionToAxis = to
+        SelecMgr.updateModelsRanges(false)
+        tryCompare(SelecMgr, "_figuresPending", false)
+        summary2Figures()
+    }
+
+    // Run 2 dragged along run 1: every figure of it shown for the selection is that of the
+    // samples its rows show there, as run 2 unshifted gives them over the window moved by the
+    // drag; on every tab that shows run 2's selection, and in the summary kept synchronised.
+    function test_27_shiftedRunOnEveryTab_data() {
+        return [{ tag: "comparison tab panels", group: "panels" },
+                { tag: "stroke length tab", group: "strokes" },
+                { tag: "summary tab", group: "summary" }]
+    }
+    function test_27_shiftedRunOnEveryTab(data) {
+        openPair()
+        CppUiLogic.suspTravelType = SuspTravelType.Suspension
+        CppUiLogic.suspTravelUnit = SuspTravelUnit.Millim
+        compare(model2.shiftValue, 0)
+        if (!Jol.run.mainData.summary.syncSelec)
+            content.summary.toggleSync()
+        compare([Jol.run.mainData.summary.syncSelec, Jol.run.comparData.summary.syncSelec], [true, true])
+        var from = 0.25, to = 0.6
+        showWindow(from, to)
+        var unshifted = run2Figures(data.group)
+
+        // The drag of the alignment mode, 4 s later.
+        UiLogic.compDragRunChecked = true
+        dragShift(4)
+        UiLogic.compDragRunChecked = false
+        summary2Figures()
+        verify(model2.shiftValue > 3000, String(model2.shiftValue))
+        var shifted = run2Figures(data.group)
+        verify(JSON.stringify(shifted) !== JSON.stringify(unshifted), data.group)
+
+        // Run 2 unshifted over the window moved by the drag.
+        var moved = model2.shiftValue / model2.getColumnLimit(DataFields.SuspensionTime)
+        mouseClick(item(firstTab.channelControls, "compShiftReset"))
+        compare(model2.shiftValue, 0)
+        showWindow(Math.max(0, from - moved), Math.max(0, to - moved))
+        compare(JSON.stringify(shifted), JSON.stringify(run2Figures(data.group)))
+        showWindow(0, 1)
+    }
+
+    // The delta panel reads the delta chart at the index bar, after a drag as before it.
+    function test_28_deltaBoxFollowsTheShift() {
+        openPair()
+        var box = item(firstTab.deltaControls, "compDeltaRun2")
+        var chart = firstTab.deltaChart
+        var atBar = function () {
+            var area = chart.areaSeries
+            return area.getValueAt(chart.chart.getIndexForXRatio(SelecMgr.currentIndexPositionAbsolute, area)).toFixed(3)
+                   + " s"
+        }
+        SelecMgr.currentIndexPosition = 0.5
+        compare(box.value, atBar())
+        UiLogic.compDragRunChecked = true
+        dragShift(3)
+        UiLogic.compDragRunChecked = false
+        // The bar stays where the drag left it.
+        compare(box.value, atBar())
+        var shifted = box.value
+        mouseClick(item(firstTab.channelControls, "compShiftReset"))
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        verify(box.value !== shifted, shifted)
+        compare(box.value, atBar())
+    }
+
 }

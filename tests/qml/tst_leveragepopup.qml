@@ -358,4 +358,47 @@ TestCase {
         popup.close()
         tryVerify(function () { return !popup.visible })
     }
+
+    function openKind(kind, name) {
+        var path = TestSupport.writeRunWithNotes(folder, name, kind, 4000, { shockSensorLength: 10 })
+        verify(path !== "")
+        finishedSpy.clear()
+        sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" })
+    }
+
+    // A table assigned on a run with other suspensions than the one opened next: the box names
+    // the suspension the table acts on in the new run, never the first entry of its new list.
+    function test_14_suspensionAfterAnotherVehicle_data() {
+        return [
+            { tag: "a car's front right, then a bike: the shock", first: "v3-car", pick: 1, then: "v3-mtb",
+              index: 1, text: "Assign to (Shock)" },
+            { tag: "a car's rear left, then a bike: the shock", first: "v3-car", pick: 2, then: "v3-mtb",
+              index: 1, text: "Assign to (Shock)" },
+            { tag: "a bike's shock, then a car: its front right", first: "v3-mtb", pick: 1, then: "v3-car",
+              index: 1, text: "Assign to (Front right)" }
+        ]
+    }
+    function test_14_suspensionAfterAnotherVehicle(data) {
+        table().isSet = false
+        table().interpolated = false
+        table().clearTable()
+        openKind(data.first, "First " + data.tag)
+        openPopup()
+        var suspBox = item("leverageSuspBox")
+        suspBox.activated(data.pick)
+        compare(table().assignToSuspIdx, data.pick)
+        popup.close()
+        tryVerify(function () { return !popup.visible })
+
+        openKind(data.then, "Then " + data.tag)
+        openPopup()
+        suspBox = item("leverageSuspBox")
+        compare(table().assignToSuspIdx, data.index)
+        compare(suspBox.currentIndex, data.index)
+        compare(suspBox.displayText, data.text)
+        popup.close()
+        tryVerify(function () { return !popup.visible })
+    }
 }

@@ -248,4 +248,45 @@ TestCase {
         compare(field.text, JolSettings.defaultRunsRootPath)
         shot(settings, "settings-general")
     }
+
+    SignalSpy {
+        id: openedSpy
+        target: Jol.run.mainData.controller
+        signalName: "allCalculationsFinished"
+    }
+
+    // The sensors page says which runs its lengths reach and when: runs of units before V3,
+    // when opened; such a run open now is named, as it keeps the lengths it was opened with.
+    function test_sensorLengthsSayWhenTheyApply_data() {
+        return [
+            { tag: "an older unit's run open", kind: "v2-mtb", name: "Older ride", open: ["Older ride, open now, was recorded by a unit before V3 in MTB mode: it keeps the sensor lengths it was opened with until it is opened again."] },
+            { tag: "a V3 run open", kind: "v3-mtb", name: "Newer ride", open: [] }
+        ]
+    }
+    function test_sensorLengthsSayWhenTheyApply(data) {
+        var folder = TestSupport.makeFolder("settings " + data.kind)
+        var path = TestSupport.writeRun(folder, data.name, data.kind, 3000, "ride")
+        verify(path !== "")
+        openedSpy.clear()
+        Fixture.byName(page, "sideBar").runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        openedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.mainData.isOpen })
+        settings.pageButtons[1].checked = true
+        var note = Fixture.byName(settings.pageSensors, "sensorLengthsNote")
+        verify(note && note.visible)
+        compare(note.text, "These lengths are read by runs of units before V3, whose notes hold no sensor lengths, when such a run is opened. Runs of V3 units use the lengths written in their notes: these fields have no effect on them.")
+        // A length changed with the run open.
+        var field = sensorField("shockSensorLength_MTB")
+        var before = JolSettings.shockSensorLength_MTB
+        typeInto(field.textField, "95")
+        compare(JolSettings.shockSensorLength_MTB, 95)
+        var shown = []
+        for (var i = 0; i < 2; ++i) {
+            var line = Fixture.byName(settings.pageSensors, "sensorLengthsOpenRun" + i)
+            if (line && line.visible)
+                shown.push(line.text)
+        }
+        compare(shown, data.open)
+        JolSettings.shockSensorLength_MTB = before
+    }
 }

@@ -149,11 +149,16 @@ TestCase {
         chart.destroy()
     }
 
+    // Each suspension's bins begin at 70 % of its own travel: in millimetres the fork's at 112
+    // (of 160 mm), the shock's at 45 (of its 65 mm) or the rear wheel's at 105 (of 150 mm).
     function test_1_deepStrokeRange_data() {
         return [
-            { tag: "percent", unit: SuspTravelUnit.Percent, type: SuspTravelType.Suspension, min: 70, max: 105, label: "(%)" },
-            { tag: "millimetres", unit: SuspTravelUnit.Millim, type: SuspTravelType.Suspension, min: 112, max: 147, label: "(mm)" },
-            { tag: "millimetres wheel", unit: SuspTravelUnit.Millim, type: SuspTravelType.Wheel, min: 112, max: 147, label: "(mm)" }
+            { tag: "percent", unit: SuspTravelUnit.Percent, type: SuspTravelType.Suspension, min: 70, max: 105,
+              label: "(%)", fork: 70, rear: 70 },
+            { tag: "millimetres", unit: SuspTravelUnit.Millim, type: SuspTravelType.Suspension, min: 45, max: 147,
+              label: "(mm)", fork: 112, rear: 45 },
+            { tag: "millimetres wheel", unit: SuspTravelUnit.Millim, type: SuspTravelType.Wheel, min: 105, max: 147,
+              label: "(mm)", fork: 112, rear: 105 }
         ]
     }
 
@@ -166,24 +171,92 @@ TestCase {
         CppUiLogic.suspTravelUnit = data.unit
         var deep = pageChart("deepStrokeChart")
         verify(deep.visible)
-        // The axis runs over the 7 bars of the x column's bins (the front's, 5 wide from 70 %
-        // of its travel), its ticks on their edges; the last bin is open upwards: "≥" at its
-        // left edge, no value over its bar.
+        // The axis runs over the 7 bars of each shown suspension's bins (5 wide from 70 % of its
+        // travel). Bins the suspensions share have their ticks on their edges; the last bin is
+        // open upwards: "≥" at its left edge, no value over its bar.
         compare(deep.chart.xMin, data.min)
         compare(deep.chart.xMax, data.max)
+        // The shock's bars stand on its own edges, moved from the fork's that the x column holds.
+        compare(Views.series(deep, "series2").xOffset, data.rear - data.fork)
+        compare(Views.series(deep, "series1").xOffset, 0)
         deep.updateJolChart()
-        var edges = []
-        for (var e = 0; e < 7; ++e)
-            edges.push(String(data.min + 5 * e))
-        edges[6] = "\u2265" + edges[6]
-        edges.push("")
-        compare(deep.chart.tickLabels().x, edges)
+        if (data.rear === data.fork) {
+            var edges = []
+            for (var e = 0; e < 7; ++e)
+                edges.push(String(data.min + 5 * e))
+            edges[6] = "\u2265" + edges[6]
+            edges.push("")
+            compare(deep.chart.tickLabels().x, edges)
+        } else {
+            verify(isNaN(deep.chart.xOpenFrom))
+        }
         verify(deep.chart.xLabel.endsWith(" " + data.label), deep.chart.xLabel)
         var stroke = pageChart("strokeLengthChart")
         verify(stroke.chart.xLabel.indexOf((data.type === SuspTravelType.Suspension ? "Suspension " : "Wheel ")
                                            + data.label) > 0, stroke.chart.xLabel)
         compare(stroke.chart.xMin, -200)
         compare(stroke.chart.xMax, 200)
+    }
+
+    // In Wheel + mm each suspension's deep strokes are counted and drawn on its own bins (7 of
+    // 5 from 70 % of its own travel: the fork's 160 mm, the rear wheel's 150), whatever table
+    // turns the shock's travel into the rear wheel's: each bar where the chart reads its own
+    // bin, none of the rear's above its deepest stroke, the axis over every bar.
+    function test_1_deepStrokesOnOwnEdges_data() {
+        return [{ tag: "linear table", rows: [[80, 300]] },
+                { tag: "steeper table", rows: [[40, 170], [80, 420]] }]
+    }
+    function test_1_deepStrokesOnOwnEdges(data) {
+        openRun("v3-mtb")
+        var model = ctx.page.jolModel
+        var t = Jol.run.leverage.currentModel
+        t.clearTable()
+        for (var r = 0; r < data.rows.length; ++r) {
+            t.setData(t.index(r + 1, 0), data.rows[r][0], 0)
+            t.setData(t.index(r + 1, 0), data.rows[r][1], 1)
+        }
+        t.assignToRun(0)
+        t.assignToSusp(1)
+        t.isSet = true
+        t.interpolated = true
+        verify(t.invokeUpdateInterpolation())
+        CppUiLogic.suspTravelType = SuspTravelType.Wheel
+        CppUiLogic.suspTravelUnit = SuspTravelUnit.Millim
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending && !model.distributionsPending })
+        model.updatePositionDistribution(2, 2, 2, 2, 2, 2, 2)
+        tryVerify(function () { return !model.distributionsPending })
+        var deep = pageChart("deepStrokeChart")
+        deep.renderJolChart()
+        // The chart's own look-up of the bar under a point, over an edge axis of 0 to 1000.
+        deep.chart.xEdgeLeft = 0
+        deep.chart.xEdgeRight = 1000
+        var own = { series1: 112, series2: 105 }
+        var names = ["series1", "series2"]
+        for (var n = 0; n < names.length; ++n) {
+            var s = Views.series(deep, names[n])
+            verify(s.shown, names[n])
+            compare(s.dataSize, 7)
+            for (var j = 0; j < 7; ++j)
+                compare(deep.chart.getIndexForXRatio((own[names[n]] + 5 * j + 1) / 1000, s), j, names[n] + " bin " + j)
+        }
+        deep.chart.xEdgeRight = 0
+        compare([deep.chart.xMin, deep.chart.xMax], [105, 147])
+        // The rear's deepest bar holds a stroke that reached its left edge.
+        var rear = Views.series(deep, "series2")
+        var top = -1
+        for (j = 0; j < 7; ++j) {
+            if (rear.getValueAt(j) > 0)
+                top = j
+        }
+        var wheelMax = -Infinity
+        var column = DataFields.Suspension2_Wheel_mm
+        for (r = 0; r < model.getColumnLimit(column); ++r)
+            wheelMax = Math.max(wheelMax, model.data(model.index(r, column), 0))
+        verify(top >= 0, "no deep stroke of the rear wheel, deepest " + wheelMax)
+        verify(own.series2 + 5 * top <= wheelMax, "bar from " + (own.series2 + 5 * top) + ", deepest " + wheelMax)
+        t.isSet = false
+        t.interpolated = false
+        t.clearTable()
     }
 
     // A fork travelling far past its notes' travel (a sine reaching some 121 %): the last

@@ -466,7 +466,8 @@ private Q_SLOTS:
         if (strokes.isEmpty()) {
             QCOMPARE(s->strokeLengthDist(0), SeriesVector(20, 0.0));
             QCOMPARE(s->deepStrokeDist(0), SeriesVector(7, 0.0));
-            QCOMPARE(s->deepStrokeDistXAxis(0), SeriesVector(7, 0.0));
+            // The edges are the suspension's own, with or without a deep stroke.
+            QCOMPARE(s->deepStrokeDistXAxis(0), SeriesVector({70, 75, 80, 85, 90, 95, 100}));
         }
     }
 
@@ -525,12 +526,13 @@ private Q_SLOTS:
         Functions::runNow(s->prepareInRange(0, 7, run()->choices()));
         for (const QVector<double> *deep : {&s->deepStrokeDist(suspension), &s->deepStrokeDistSelection(suspension)})
             QCOMPARE(*deep, counts);
-        if (counts != SeriesVector(7, 0.0)) {
-            SeriesVector edges;
-            for (int j = 0; j < 7; ++j)
-                edges.append(threshold + 5 * j);
-            QCOMPARE(s->deepStrokeDistXAxis(suspension), edges);
-        }
+        // The suspension's own edges, whether a peak was deep or not: its bars are drawn on
+        // them.
+        SeriesVector edges;
+        for (int j = 0; j < 7; ++j)
+            edges.append(threshold + 5 * j);
+        QCOMPARE(s->deepStrokeDistXAxis(suspension), edges);
+        QCOMPARE(s->deepStrokeDistSelectionXAxis(suspension), edges);
     }
 
     void strokeMillimetreLayout()

@@ -98,6 +98,11 @@ C_Popup {
                         currentIndex: body.table ? body.table.assignToSuspIdx : -1
                         displayText: qsTr("Assign to") + " ("
                                      + (currentIndex === -1 ? qsTr("Suspension") : currentText) + ")"
+                        // A new list of suspensions (a car read after a bike) puts the box on its
+                        // first entry: it shows the suspension the table acts on again.
+                        onModelChanged: currentIndex = Qt.binding(function () {
+                            return body.table ? body.table.assignToSuspIdx : -1
+                        })
                         onActivated: {
                             body.table.assignToSusp(index)
                             currentIndex = Qt.binding(function () { return body.table ? body.table.assignToSuspIdx : -1 })

@@ -74,11 +74,11 @@ C_Container {
     // The axes, left ones first; each is shown while a series on it is switched on for either
     // run, the travel axes by the unit instead.
     readonly property var axisTable: [
-        { key: "travelPercent", left: true, unit: "", label: function () { return qsTr("Percentage") + " (%)" },
+        { key: "travelPercent", left: true, unit: "%", label: function () { return qsTr("Percentage") + " (%)" },
           range: function () { return [0, 100] }, shown: function () { return base.percent } },
         { key: "travelMm", left: true, unit: "mm",
           label: function () {
-              return (base.wheel ? qsTr("Fork/Shock wheel use") : qsTr("Fork/Shock use")) + " (mm)"
+              return (base.wheel ? qsTr("Front/Rear wheel use") : qsTr("Fork/Shock use")) + " (mm)"
           },
           range: function () { return [0, base.travelAxisMax()] }, shown: function () { return !base.percent } },
         { key: "velocity", unit: "mm/s", step: 1000,

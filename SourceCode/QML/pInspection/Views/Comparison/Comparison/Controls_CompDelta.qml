@@ -14,9 +14,11 @@ Flickable_ChartsLegend {
     property Item deltaChart: null
     readonly property bool compared: jolComparison.distance > 0
     // The delta at the index bar; none without a compared distance, nor without a compared run
-    // (the distance alone is the main run's).
+    // (the distance alone is the main run's). Read again after each computation: a shift
+    // changes the delta, not the distance.
     readonly property real deltaValue: {
-        if (!deltaChart || !compared || !jolComparRun.isOpen || UiLogic.runLoadCount < 0)
+        if (!deltaChart || !compared || !jolComparRun.isOpen || UiLogic.runLoadCount < 0
+                || jolComparison.revision < 0)
             return NaN
         var area = deltaChart.areaSeries
         return area.getValueAt(deltaChart.chart.getIndexForXRatio(SelecMgr.currentIndexPositionAbsolute, area))

@@ -30,9 +30,18 @@ ViewChart {
     property alias interactor: interactor
     // The overlay that takes the pointer (the top one).
     property Item clickLayer: interactor
+    // The first bin edge of each run's suspensions 1 to 4, where a family's suspensions have
+    // edges of their own; empty when they share suspension 1's (the x column).
+    property var firstEdges: []
 
     function column(name) {
         return DataFields[family + name]
+    }
+
+    // How far a series' bars stand from the x column's edges (suspension 1's of its run).
+    function xOffsetOf(run, susp) {
+        var edges = firstEdges.length >= run ? firstEdges[run - 1] : null
+        return edges && edges.length >= susp ? edges[susp - 1] - edges[0] : 0
     }
 
     viewModel: JolSM.strokeLengthView
@@ -65,6 +74,7 @@ ViewChart {
         shown: prefix !== "" && (run === 1 || root.runModel2 !== null)
                && UiLogic[prefix + susp + (selection ? "SelecChecked" : "Checked")] === true
         xColumn: root.column("_xAxis")
+        xOffset: root.xOffsetOf(run, susp)
         yColumn: root.column(susp + (selection ? "_Selection" : ""))
         axis: root.yAxis
     }

@@ -28,6 +28,8 @@ JolChart {
     readonly property QtObject jolMainRun: runData
     readonly property var notesSections: runData && runData.notes && runData.notes.notesData
                                          ? runData.notes.notesData.suspWheelSection : []
+    readonly property var notesSections2: runData2 && runData2.notes && runData2.notes.notesData
+                                          ? runData2.notes.notesData.suspWheelSection : []
 
     // The view model the chart follows while enabled; the series the chart functions refresh.
     property QtObject viewModel: null
@@ -77,9 +79,11 @@ JolChart {
         updateJolChart()
     }
 
-    // A notes travel (mm): section 0 front, 1 rear; the wheel travel when wheel is set.
-    function notesTravel(section, wheel) {
-        var s = notesSections && notesSections.length > section ? notesSections[section] : null
+    // A notes travel (mm): section 0 front, 1 rear; the wheel travel when wheel is set. Of
+    // the second run when run is 2.
+    function notesTravel(section, wheel, run) {
+        var sections = run === 2 ? notesSections2 : notesSections
+        var s = sections && sections.length > section ? sections[section] : null
         return s ? finite(wheel ? s.wheelTravel : s.suspTravel) : 0
     }
 
