@@ -206,7 +206,10 @@ void ExportWorker::fillDataSetInfo(DataSetInfo &dsInfo)
     if (!page)
         return;
     for (const RptBandObject *band : qAsConst(page->bandList)) {
-        if (band->type == RptName::ReportTitle || band->type == RptName::ReportSummary)
+        // A title or summary prints without records, and a data band of a data source of the
+        // template's own has records of its own.
+        if (band->type == RptName::ReportTitle || band->type == RptName::ReportSummary
+            || (band->type == RptName::MasterData && !band->dsName.isEmpty()))
             return;
     }
     page->setVisible(false);

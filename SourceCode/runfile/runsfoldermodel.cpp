@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QSet>
@@ -12,6 +13,10 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 // Changes of a folder come in bursts (a copy, a download writing its file): read once after
@@ -131,9 +136,13 @@ QString RunsFolderModel::pathSignature() const
         return QStringLiteral("none");
     if (!info.isDir())
         return QStringLiteral("file");
-    // Another folder put at the path, or this one renamed away and back, changed since.
-    return QStringLiteral("folder ") + QString::number(info.metadataChangeTime().toMSecsSinceEpoch())
-           + QLatin1Char(' ') + QString::number(info.birthTime().toMSecsSinceEpoch());
+    // Which folder: another one put at the path is another file-system object.
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::stat(QFile::encodeName(m_localPath).constData(), &st) == 0)
+        return QStringLiteral("folder %1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+#endif
+    return QStringLiteral("folder ") + QString::number(info.birthTime().toMSecsSinceEpoch());
 }
 
 void RunsFolderModel::watchAncestors()
@@ -163,11 +172,15 @@ void RunsFolderModel::ancestorChanged()
     if (m_localPath.isEmpty() || pathSignature() == m_listedSignature)
         return;
     // The watches follow the folders they were set on, wherever those went: they are set
-    // again on what is at the paths now, and the folder read again (gone: no rows).
+    // again on what is at the paths now, before the folder is read again (gone: no rows), so
+    // that no change after the reading goes unseen.
     if (!m_watcher.directories().isEmpty())
         m_watcher.removePaths(m_watcher.directories());
+    if (QFileInfo(m_localPath).isDir())
+        m_watcher.addPath(m_localPath);
     if (!m_ancestorWatcher.directories().isEmpty())
         m_ancestorWatcher.removePaths(m_ancestorWatcher.directories());
+    watchAncestors();
     m_listedSignature = pathSignature();
     startReading();
 }
