@@ -2,10 +2,10 @@
 
 #include "charts/jolchart.h"
 #include "core/filenames.h"
-#include "export/exportrun.h"
 #include "core/userprompts.h"
 #include "core/propertyassign.h"
 #include "core/seriesallocator.h"
+#include "export/exportrun.h"
 #include "runfile/notes.h"
 #include "runfile/notesdatamanager.h"
 #include "run/run.h"
@@ -231,8 +231,8 @@ void ExportReport::invokeExport(bool useDefaultPath)
     if (replaced) {
         // The user's pattern is not used without a word.
         UserPrompts::current().tell(tr("The report file name pattern \"%1\" does not make a plain file name "
-                                       "(it holds a folder separator, \"..\" or a character file names "
-                                       "cannot hold): the report is named %2.")
+                                       "(it holds a folder separator or a character file names cannot "
+                                       "hold): the report is named %2.")
                                         .arg(m_defaultExportFName, fileName),
                                     UserPrompts::Icon::Warning);
     }
