@@ -191,23 +191,33 @@ RptDsPlugin::~RptDsPlugin()
         m_library.unload();
 }
 
+QString RptDsPlugin::refusal(const QString &allowedFolder, const QString &pluginPath, QString *library)
+{
+    const QString folder = allowedFolder.isEmpty() ? QString() : QDir(allowedFolder).canonicalPath();
+    if (folder.isEmpty())
+        return tr("the program does not let report templates load plugin libraries");
+    const QString canonical = QFileInfo(QDir(folder), pluginPath).canonicalFilePath();
+    if (canonical.isEmpty())
+        return tr("its plugin library %1 was not found").arg(pluginPath);
+    if (!canonical.startsWith(folder + QLatin1Char('/')))
+        return tr("its plugin library lies outside the folder plugins are loaded from");
+    if (library)
+        *library = canonical;
+    return QString();
+}
+
 QString RptDsPlugin::resolveLibrary(const QString &pluginPath) const
 {
-    const QString folder = m_allowedFolder.isEmpty() ? QString() : QDir(m_allowedFolder).canonicalPath();
-    if (folder.isEmpty()) {
+    QString library;
+    if (refusal(m_allowedFolder, pluginPath, &library).isEmpty())
+        return library;
+    if (m_allowedFolder.isEmpty() || QDir(m_allowedFolder).canonicalPath().isEmpty())
         qWarning().noquote() << "Plugin data source refused: the host has not allowed plugin data sources";
-        return QString();
-    }
-    const QString canonical = QFileInfo(QDir(folder), pluginPath).canonicalFilePath();
-    if (canonical.isEmpty()) {
+    else if (QFileInfo(QDir(QDir(m_allowedFolder).canonicalPath()), pluginPath).canonicalFilePath().isEmpty())
         qWarning() << "Loading failed!";
-        return QString();
-    }
-    if (!canonical.startsWith(folder + QLatin1Char('/'))) {
+    else
         qWarning().noquote() << "Plugin data source refused: the library lies outside the allowed folder";
-        return QString();
-    }
-    return canonical;
+    return QString();
 }
 
 void RptDsPlugin::loadXML(const QDomElement &element)

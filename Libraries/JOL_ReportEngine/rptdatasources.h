@@ -94,6 +94,10 @@ public:
 
     bool isLoaded() const { return m_plugin != nullptr; }
 
+    // Why the library a "plugin" attribute names is not loaded with that allowed folder; empty
+    // when it may be, with its path in library.
+    static QString refusal(const QString &allowedFolder, const QString &pluginPath, QString *library = nullptr);
+
 private:
     QString resolveLibrary(const QString &pluginPath) const;
 

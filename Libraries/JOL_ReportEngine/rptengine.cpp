@@ -463,6 +463,32 @@ void RptEngine::openDataSource(int &reportPage)
     }
 }
 
+QString RptEngine::refusedDataSource() const
+{
+    int index = 0;
+    for (QDomElement report = m_xmlDoc.documentElement().firstChildElement(QStringLiteral("Report")); !report.isNull();
+         report = report.nextSiblingElement(QStringLiteral("Report")), ++index) {
+        // The host's own connection replaces the template's sources of its page.
+        if (userSqlConnection.active && userSqlConnection.reportPage == index)
+            continue;
+        for (QDomElement ds = report.firstChildElement(QStringLiteral("DataSource")); !ds.isNull();
+             ds = ds.nextSiblingElement(QStringLiteral("DataSource"))) {
+            const QString type = ds.attribute(QStringLiteral("type"));
+            QString reason;
+            if (type == QLatin1String("SQL") && !m_sqlSourcesAllowed)
+                reason = tr("the program does not let report templates open databases");
+            else if (type == QLatin1String("INLINE") && !ds.attribute(QStringLiteral("plugin")).isEmpty())
+                reason = RptDsPlugin::refusal(m_pluginFolder, ds.attribute(QStringLiteral("plugin")));
+            if (reason.isEmpty())
+                continue;
+            const QString name = ds.attribute(QStringLiteral("name"));
+            return tr("The data source \"%1\" of the report template was refused: %2.")
+                .arg(name.isEmpty() ? type : name, reason);
+        }
+    }
+    return QString();
+}
+
 void RptEngine::prepareDataForPrint()
 {
     clearValues();

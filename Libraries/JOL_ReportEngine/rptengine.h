@@ -111,6 +111,10 @@ public:
     int getRecCount(int reportPage, QString dsName);
     // Creates the data sources of one report page and registers their record counts.
     void openDataSource(int &reportPage);
+    // Why a data source of the loaded template would be refused by this engine's settings
+    // (SQL not allowed, a plugin library not allowed or not found); empty when none would. A
+    // refused source gives no records, so a host that needs the template whole asks first.
+    QString refusedDataSource() const;
 
     // --- Start of a print (used by the layout) -------------------------------------------------
     // Clears collected values, rebuilds the objects, applies the host's SQL connection and

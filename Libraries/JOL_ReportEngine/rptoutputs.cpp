@@ -21,9 +21,37 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <cerrno>
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
+
+// The length of a file name as the system counts it (bytes here, UTF-16 units on Windows), and
+// the longest name a folder takes.
+qint64 nameLength(const QString &name)
+{
+#ifdef Q_OS_WIN
+    return name.size();
+#else
+    return QFile::encodeName(name).size();
+#endif
+}
+
+qint64 longestName(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    if (longest > 0)
+        return longest;
+#else
+    Q_UNUSED(folder)
+#endif
+    return 255;
+}
 
 // A finished PDF ends with its end-of-file marker; anything else was cut short.
 bool isCompletePdf(const QString &path)
@@ -102,14 +130,25 @@ bool RptEngine::printPDF(const QString &filePath, bool open)
 
     // The report is written next to its target and put in place only when it is whole.
     const QFileInfo target(filePath);
-    QTemporaryFile partial(QDir(target.absolutePath()).filePath(target.fileName() + QStringLiteral(".XXXXXX.part")));
     const auto refused = [this, &filePath](const QString &reason) {
         qWarning().noquote() << "Cannot write the report file" << filePath << reason;
         m_failure = tr("The report could not be written to %1: %2.").arg(QDir::toNativeSeparators(filePath), reason);
         return false;
     };
-    if (!QFileInfo(target.absolutePath()).isDir())
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.exists())
         return refused(tr("the folder %1 does not exist").arg(QDir::toNativeSeparators(target.absolutePath())));
+    if (!folder.isDir())
+        return refused(tr("%1 is not a folder").arg(QDir::toNativeSeparators(target.absolutePath())));
+    const qint64 longest = longestName(target.absolutePath());
+    if (nameLength(target.fileName()) > longest)
+        return refused(qt_error_string(ENAMETOOLONG));
+    // The partial file's name must fit the folder too: a long name gets a short one.
+    const QString partialSuffix = QStringLiteral(".XXXXXX.part");
+    const QString partialName = nameLength(target.fileName() + partialSuffix) <= longest
+                                    ? target.fileName() + partialSuffix
+                                    : QStringLiteral(".report") + partialSuffix;
+    QTemporaryFile partial(QDir(target.absolutePath()).filePath(partialName));
     if (!partial.open())
         return refused(partial.errorString());
     partial.close();

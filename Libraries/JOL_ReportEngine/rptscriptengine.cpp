@@ -290,15 +290,17 @@ void RptScriptEngine::publishObject(QJSEngine *engine, QObject *object)
     engine->globalObject().setProperty(object->objectName(), engine->newQObject(object));
 }
 
-QJSValue RptScriptEngine::guarded(const std::function<QJSValue()> &run)
+void RptScriptEngine::runGuarded(const std::function<void()> &work)
 {
-    if (m_depth > 0 || m_timeoutMs <= 0)
-        return run();
+    if (m_depth > 0 || m_timeoutMs <= 0) {
+        work();
+        return;
+    }
     if (!m_watchdog)
         m_watchdog = new ScriptWatchdog(this);
     ++m_depth;
     m_watchdog->arm(m_timeoutMs);
-    QJSValue result = run();
+    work();
     const bool interrupted = m_watchdog->disarm();
     --m_depth;
     if (interrupted) {
@@ -307,7 +309,6 @@ QJSValue RptScriptEngine::guarded(const std::function<QJSValue()> &run)
         if (m_interruptHandler)
             m_interruptHandler();
     }
-    return result;
 }
 
 namespace {
@@ -326,18 +327,28 @@ QJSValue RptScriptEngine::evaluateScript(QJSEngine *engine, const QString &scrip
     if (!engine)
         return QJSValue();
     auto run = [&] { return engine->evaluate(script, QString(), 1); };
-    if (auto *rpt = qobject_cast<RptScriptEngine *>(engine))
-        return logged(rpt->guarded(run));
+    // The error's line and text are read under the watchdog too: a script may have given them
+    // getters of its own.
+    if (auto *rpt = qobject_cast<RptScriptEngine *>(engine)) {
+        QJSValue result;
+        rpt->runGuarded([&] { result = logged(run()); });
+        return result;
+    }
     return logged(run());
 }
 
 QJSValue RptScriptEngine::callGlobalFunction(const QString &name, const QJSValueList &args, bool *found)
 {
-    QJSValue fn = globalObject().property(name);
-    const bool callable = fn.isCallable();
+    QJSValue result;
+    bool callable = false;
+    // Reading the global may run a getter of the script's: it is watched like the call.
+    runGuarded([&] {
+        QJSValue fn = globalObject().property(name);
+        callable = fn.isCallable();
+        if (callable)
+            result = logged(fn.call(args));
+    });
     if (found)
         *found = callable;
-    if (!callable)
-        return QJSValue();
-    return logged(guarded([&] { return fn.call(args); }));
+    return result;
 }

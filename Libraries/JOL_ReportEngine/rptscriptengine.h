@@ -89,8 +89,13 @@ public:
     // Called on the engine's thread after an evaluation was interrupted for running too long.
     void setInterruptHandler(std::function<void()> handler) { m_interruptHandler = std::move(handler); }
 
+    // Runs work with the watchdog armed: an evaluation together with whatever reads its result
+    // or sets the engine's globals, since those run the template's own code too (a toString or
+    // valueOf of the result, a getter or setter the script defined). Nested runs share the
+    // outer deadline.
+    void runGuarded(const std::function<void()> &work);
+
 private:
-    QJSValue guarded(const std::function<QJSValue()> &run);
 
     ScriptAPI *m_api = nullptr;
     QList<ValueEntry> *m_valueList = nullptr;

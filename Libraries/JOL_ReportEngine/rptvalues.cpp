@@ -425,16 +425,25 @@ QString RptEngine::sectionField(RptBandObject *band, QString value, bool literal
             keepLiteral = true;
             result += piece;
         } else if (piece.contains(QLatin1Char('<')) && piece.contains(QLatin1Char('>'))) {
-            QJSValue global = scriptEngine2->globalObject();
-            global.setProperty(QStringLiteral("showInGroup"), band ? band->showInGroup : false);
-            global.setProperty(QStringLiteral("groupLevel"), band ? band->groupLevel : 0);
+            // A stopped output evaluates nothing more: a template's expressions that each run
+            // until the time-out would hold the report for as many time-outs.
+            if (m_stopRequested.load())
+                continue;
             QString expression = piece;
             expression.remove(QLatin1Char('<'));
             expression.remove(QLatin1Char('>'));
             expression.replace(QLatin1String("&lt-;"), QLatin1String("<"));
             expression.replace(QLatin1String("&gt+;"), QLatin1String(">"));
-            const QJSValue r = RptScriptEngine::evaluateScript(scriptEngine2, scriptWithValues(expression, values));
-            result += getFormattedValue(r.toString(), format, inputFormat);
+            QString text;
+            // Setting the globals and reading the result as text run the script's own code too
+            // (a setter, a toString): all of it is watched.
+            scriptEngine2->runGuarded([&] {
+                QJSValue global = scriptEngine2->globalObject();
+                global.setProperty(QStringLiteral("showInGroup"), band ? band->showInGroup : false);
+                global.setProperty(QStringLiteral("groupLevel"), band ? band->groupLevel : 0);
+                text = RptScriptEngine::evaluateScript(scriptEngine2, scriptWithValues(expression, values)).toString();
+            });
+            result += getFormattedValue(text, format, inputFormat);
         } else {
             result += fillMarkers(piece, values);
         }
@@ -493,7 +502,12 @@ bool RptEngine::isFieldVisible(RptFieldObject *field)
     const QString text = field->printing;
     if (text.size() < 2)
         return text.toInt() != 0;
-    return RptScriptEngine::evaluateScript(scriptEngine3, getVariableValue(text, true)).toBool();
+    if (m_stopRequested.load())
+        return false;
+    bool visible = false;
+    const QString script = getVariableValue(text, true);
+    scriptEngine3->runGuarded([&] { visible = RptScriptEngine::evaluateScript(scriptEngine3, script).toBool(); });
+    return visible;
 }
 
 QVariant RptEngine::processHighligthing(RptFieldObject *field, RptName::HiType type)
@@ -517,6 +531,8 @@ QVariant RptEngine::processHighligthing(RptFieldObject *field, RptName::HiType t
 
     static const char *const words[] = {"bold", "italic", "underline", "strikeout", "fontColor", "backgroundColor"};
     const QString word = QLatin1String(words[int(type)]);
+    if (m_stopRequested.load())
+        return QVariant();
     const QStringList items = text.split(QLatin1Char(';'), Qt::KeepEmptyParts);
     const QString condition = items.value(0);
     for (int i = 1; i < items.size(); ++i) {
@@ -529,26 +545,37 @@ QVariant RptEngine::processHighligthing(RptFieldObject *field, RptName::HiType t
             item.insert(qMin(1, item.size()), QLatin1Char('\''));
             const QString script = getVariableValue(condition + item, true) + QStringLiteral("':'")
                                    + colorToString(base) + QLatin1Char('\'');
-            return RptScriptEngine::evaluateScript(scriptEngine3, script).toString();
+            QString colour;
+            scriptEngine3->runGuarded(
+                [&] { colour = RptScriptEngine::evaluateScript(scriptEngine3, script).toString(); });
+            return colour;
         }
-        return RptScriptEngine::evaluateScript(scriptEngine3, getVariableValue(condition + item, true)).toInt();
+        const QString script = getVariableValue(condition + item, true);
+        int flag = 0;
+        scriptEngine3->runGuarded([&] { flag = RptScriptEngine::evaluateScript(scriptEngine3, script).toInt(); });
+        return flag;
     }
     return QVariant();
 }
 
 void RptEngine::processGlobalScript()
 {
-    for (RptPageObject *page : qAsConst(pageList)) {
-        for (RptBandObject *band : qAsConst(page->bandList)) {
-            for (RptFieldObject *field : qAsConst(band->fields))
-                RptScriptEngine::publishObject(scriptEngine1, field);
-        }
-    }
+    if (m_stopRequested.load())
+        return;
     m_currentField.clear();
     QStringList values;
     const QString script = markVariables(stringPreprocessing(globalScript, QString()), &values, false, false);
-    qDebug() << "starting evaluate";
-    RptScriptEngine::evaluateScript(scriptEngine1, scriptWithValues(script, values));
+    // Publishing sets globals, which a setter the script defined on an earlier pass would run.
+    scriptEngine1->runGuarded([&] {
+        for (RptPageObject *page : qAsConst(pageList)) {
+            for (RptBandObject *band : qAsConst(page->bandList)) {
+                for (RptFieldObject *field : qAsConst(band->fields))
+                    RptScriptEngine::publishObject(scriptEngine1, field);
+            }
+        }
+        qDebug() << "starting evaluate";
+        RptScriptEngine::evaluateScript(scriptEngine1, scriptWithValues(script, values));
+    });
 }
 
 void RptEngine::fillListOfValue(RptBandObject *band)
@@ -597,19 +624,23 @@ bool RptEngine::runBeforeDataHook(RptFieldObject *field)
 {
     if (!field)
         return false;
-    if (!field->objectName().isEmpty())
+    if (!field->objectName().isEmpty() && !m_stopRequested.load())
         scriptEngine1->callGlobalFunction(field->objectName() + QStringLiteral("BeforeData"), {});
     return field->isVisible();
 }
 
 QString RptEngine::runAfterDataHook(RptFieldObject *field, const QString &text)
 {
-    if (!field || field->objectName().isEmpty())
+    if (!field || field->objectName().isEmpty() || m_stopRequested.load())
         return text;
-    bool found = false;
-    const QJSValue r = scriptEngine1->callGlobalFunction(field->objectName() + QStringLiteral("AfterData"),
-                                                         {QJSValue(text)}, &found);
-    if (!found || r.isUndefined() || r.isError())
-        return text;
-    return r.toString();
+    QString replaced = text;
+    // The hook's result is read as text under the watchdog: its toString is the script's too.
+    scriptEngine1->runGuarded([&] {
+        bool found = false;
+        const QJSValue r = scriptEngine1->callGlobalFunction(field->objectName() + QStringLiteral("AfterData"),
+                                                             {QJSValue(text)}, &found);
+        if (found && !r.isUndefined() && !r.isError())
+            replaced = r.toString();
+    });
+    return replaced;
 }

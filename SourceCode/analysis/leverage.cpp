@@ -8,6 +8,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 Leverage::Leverage(QObject *parent)
@@ -52,7 +53,9 @@ void Leverage::setUpLeverageDir()
         return;
     }
     const QString folder = QDir(root).filePath(QStringLiteral("Leverage"));
-    if (!QDir().mkpath(folder))
+    // Made only inside a runs folder that is there: a folder that is not (a drive not mounted, a
+    // folder renamed since) is not made at its path, and the start says so to the user.
+    if (!QFileInfo(folder).isDir() && (!QFileInfo(root).isDir() || !QDir(root).mkdir(QStringLiteral("Leverage"))))
         qWarning() << "Couldn't create leverage directory";
     CppUiLogic::instance()->setLeverageDirPath(QUrl::fromLocalFile(folder));
 }

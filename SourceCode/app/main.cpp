@@ -81,5 +81,6 @@ int main(int argc, char *argv[])
     splash.finish(nullptr);
     App::qmlEngine->retranslate();
     tellSettingsProblems(unreadableSettings);
+    tellRunsFolderProblem();
     return app.exec();
 }

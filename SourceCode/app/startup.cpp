@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPalette>
 #include <QDebug>
 #include <QFontDatabase>
@@ -284,6 +285,30 @@ void tellSettingsProblems(const QString &setAside)
                 .arg(QDir::toNativeSeparators(path), problem),
             UserPrompts::Icon::Warning);
     }
+}
+
+QString runsFolderProblem(const QString &path)
+{
+    const QFileInfo folder(path);
+    if (path.isEmpty() || !folder.exists())
+        return QObject::tr("it does not exist");
+    if (!folder.isDir())
+        return QObject::tr("it is a file, not a folder");
+    if (!folder.isReadable() || !folder.isExecutable())
+        return QObject::tr("it cannot be read");
+    return QString();
+}
+
+void tellRunsFolderProblem()
+{
+    const QString path = Settings::instance()->defaultRunsRootPath();
+    const QString problem = runsFolderProblem(path);
+    if (problem.isEmpty())
+        return;
+    UserPrompts::current().tell(QObject::tr("The runs folder %1 cannot be shown: %2. Choose a runs folder on the "
+                                            "General page of the settings.")
+                                    .arg(QDir::toNativeSeparators(path), problem),
+                                UserPrompts::Icon::Warning);
 }
 
 void installQuitHandlers(QCoreApplication *app)

@@ -58,6 +58,12 @@ void applyPaletteToWidgets();
 // Tells the user, once at start, of a settings file set aside (its new name, or nothing) and
 // of settings that cannot be saved, with where and why.
 void tellSettingsProblems(const QString &setAside);
+// Why the runs folder at that path cannot be shown (it does not exist, is a file, cannot be
+// read); empty when it can.
+QString runsFolderProblem(const QString &path);
+// Tells the user, once at start, of a runs folder of the settings that cannot be shown: nothing
+// is made at its path for it.
+void tellRunsFolderProblem();
 // About-to-quit handler: destroys the engine and with it every QML object.
 void releaseQmlEngine();
 // Connects the about-to-quit handlers: every question still waiting for the user is answered

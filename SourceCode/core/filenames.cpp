@@ -6,9 +6,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +54,25 @@ QString withFilterSuffix(const QString &path, const QString &filter)
     }
     // "name." gets the suffix after its dot.
     return path + (name.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + suffixes.first();
+}
+
+QString nameLengthProblem(const QString &path)
+{
+    const QFileInfo info(path);
+#ifdef Q_OS_WIN
+    const qint64 length = info.fileName().size();
+    const qint64 longest = 255;
+#else
+    const qint64 length = QFile::encodeName(info.fileName()).size();
+    qint64 longest = 255;
+#ifdef Q_OS_UNIX
+    // The folder's own file system says; a folder that does not exist says nothing.
+    const long fromSystem = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+    if (fromSystem > 0)
+        longest = fromSystem;
+#endif
+#endif
+    return length > longest ? qt_error_string(ENAMETOOLONG) : QString();
 }
 } // namespace FileNames
 

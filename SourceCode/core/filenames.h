@@ -18,6 +18,9 @@ QStringList filterSuffixes(const QString &filter);
 // in other letter case is spelled as the filter spells it), else the filter's first suffix is
 // appended. Unchanged when the filter names no suffix.
 QString withFilterSuffix(const QString &path, const QString &filter);
+// The system's reason ("File name too long") when the file name of `path` is longer than its
+// folder takes (bytes of the system's encoding; UTF-16 units on Windows); empty when it fits.
+QString nameLengthProblem(const QString &path);
 // Opens `file` (its name set) for reading only when it is a regular file, without ever waiting:
 // a named pipe would hold the reader until another process writes to it, a device or a folder
 // is no file to read. False with the reason in `error`.

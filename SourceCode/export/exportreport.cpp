@@ -5,6 +5,7 @@
 #include "core/userprompts.h"
 #include "core/propertyassign.h"
 #include "core/seriesallocator.h"
+#include "export/exportrun.h"
 #include "runfile/notes.h"
 #include "runfile/notesdatamanager.h"
 #include "run/run.h"
@@ -161,7 +162,7 @@ void ExportReport::setTemplatesList(const QStringList &value)
 
 // --- Export -----------------------------------------------------------------------------------
 
-QString ExportReport::reportFileName() const
+QString ExportReport::reportFileName(bool *replaced) const
 {
     static const QRegularExpression placeholder(QStringLiteral("\\((RunName|Timestamp)\\)"),
                                                 QRegularExpression::CaseInsensitiveOption);
@@ -182,7 +183,10 @@ QString ExportReport::reportFileName() const
     };
     // The pattern is a stored text: a name that would leave the folder is not used.
     const QString name = build(m_defaultExportFName);
-    return FileNames::isBareFileName(name) ? name : build(defaultFileNamePattern());
+    const bool usable = FileNames::isBareFileName(name);
+    if (replaced)
+        *replaced = !usable;
+    return usable ? name : build(defaultFileNamePattern());
 }
 
 ReportInputs ExportReport::reportInputs() const
@@ -222,13 +226,31 @@ void ExportReport::invokeExport(bool useDefaultPath)
         qInfo() << "Report export refused while a run is being read";
         return;
     }
-    const QString proposed = QDir(m_defaultExportDir).filePath(reportFileName());
+    bool replaced = false;
+    const QString fileName = reportFileName(&replaced);
+    if (replaced) {
+        // The user's pattern is not used without a word.
+        UserPrompts::current().tell(tr("The report file name pattern \"%1\" does not make a plain file name "
+                                       "(it holds a folder separator or a character file names cannot "
+                                       "hold): the report is named %2.")
+                                        .arg(m_defaultExportFName, fileName),
+                                    UserPrompts::Icon::Warning);
+    }
+    const QString proposed = QDir(m_defaultExportDir).filePath(fileName);
     const QString outputPath = useDefaultPath
                                    ? proposed
                                    : UserPrompts::current().askSaveFile(
                                          {tr("Save Report"), proposed, QStringLiteral("PDF (*.pdf)")});
     if (outputPath.isEmpty())
         return;
+    // A place the report cannot be written to is told before the pages are pictured, with the
+    // system's reason (a folder that is a file, a name longer than the folder takes).
+    if (const QString problem = ExportRun::writeProblem(outputPath); !problem.isEmpty()) {
+        UserPrompts::current().tell(tr("The report could not be written to %1: %2.")
+                                        .arg(QDir::toNativeSeparators(outputPath), problem),
+                                    UserPrompts::Icon::Critical);
+        return;
+    }
     // A folder removed since the start, or never made, is made now.
     if (!ensureTemplatesFolder(true))
         return;

@@ -109,8 +109,10 @@ public:
     // opened and nothing more is said.
     Q_INVOKABLE void cancelExport();
 
-    // "JOL-Report_" + the file-name pattern with its placeholders replaced + ".pdf".
-    Q_INVOKABLE QString reportFileName() const;
+    // "JOL-Report_" + the file-name pattern with its placeholders replaced + ".pdf"; the default
+    // pattern's name when the pattern makes no plain file name (replaced says so).
+    Q_INVOKABLE QString reportFileName() const { return reportFileName(nullptr); }
+    QString reportFileName(bool *replaced) const;
     // The file of the current template; empty when its name cannot be a file of the folder.
     Q_INVOKABLE QString templateFilePath() const;
     // The item holding the report pages. Their charts hold no pixels between pictures: from

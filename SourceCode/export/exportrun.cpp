@@ -1,5 +1,7 @@
 #include "export/exportrun.h"
 
+#include "core/filenames.h"
+
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "core/settings.h"
@@ -159,6 +161,10 @@ QString ExportRun::writeProblem(const QString &path)
         return tr("the folder %1 does not exist").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
     if (!folder.isDir())
         return tr("%1 is not a folder").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+    // A name longer than the folder takes would fail later with a reason of the temporary
+    // file's own.
+    if (const QString tooLong = FileNames::nameLengthProblem(path); !tooLong.isEmpty())
+        return tooLong;
     // The system says whether the folder takes a new file, and why not: a probe that is gone
     // again at once.
     QTemporaryFile probe(QDir(folder.absoluteFilePath()).filePath(QStringLiteral(".jol-probe-XXXXXX")));

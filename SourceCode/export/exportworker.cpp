@@ -94,6 +94,13 @@ void ExportWorker::start()
         end(engine, false, tr("The report template could not be read:\n%1").arg(m_templatePath));
         return;
     }
+    // A data source the engine refuses gives no records: the pages it would fill, the captured
+    // pages among them, would be missing from a report told as written.
+    if (const QString refused = engine->refusedDataSource(); !refused.isEmpty()) {
+        emit updateProgressValue(tr("Finishing"), 100);
+        end(engine, false, refused + QStringLiteral("\n") + tr("No report was written."));
+        return;
+    }
 
     m_pending.append(ReportPages::gpsObjectName());
     emit requestView(ReportPages::gpsObjectName());
@@ -151,7 +158,9 @@ void ExportWorker::start()
     connect(engine, &RptEngine::setValueImage, this, &ExportWorker::fillValueImage, Qt::DirectConnection);
 
     m_lastPage = engine->getPageList().size() - 1;
+    m_engine = engine;
     const bool written = engine->printPDF(m_outputPath, false);
+    m_engine = nullptr;
     const QString failure = engine->failure();
     releasePictures();
 
@@ -189,6 +198,21 @@ void ExportWorker::storeViewImage(const QImage &image, const QString &name)
 void ExportWorker::fillDataSetInfo(DataSetInfo &dsInfo)
 {
     dsInfo.recordCount = m_viewImages.size();
+    // Without a captured page, a page of the template that prints records only (besides its
+    // page header and footer) would come out blank: it is left out. The title page stays.
+    if (dsInfo.recordCount > 0 || dsInfo.reportPage <= 0 || !m_engine)
+        return;
+    RptPageObject *page = m_engine->getPage(dsInfo.reportPage);
+    if (!page)
+        return;
+    for (const RptBandObject *band : qAsConst(page->bandList)) {
+        // A title or summary prints without records, and a data band of a data source of the
+        // template's own has records of its own.
+        if (band->type == RptName::ReportTitle || band->type == RptName::ReportSummary
+            || (band->type == RptName::MasterData && !band->dsName.isEmpty()))
+            return;
+    }
+    page->setVisible(false);
 }
 
 void ExportWorker::fillValue(int recNo, const QString &paramName, QVariant &paramValue, int reportPage)

@@ -120,5 +120,6 @@ private:
     double m_fillStep = 0;
     int m_lastPage = 0; // the template's last page, the last to print the pictures
     QEventLoop *m_wait = nullptr;
+    RptEngine *m_engine = nullptr; // while it prints
     std::shared_ptr<ExportStop> m_stop = std::make_shared<ExportStop>();
 };

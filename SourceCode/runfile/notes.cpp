@@ -279,6 +279,8 @@ void Notes::takeOverRead(const RunRead &read)
 
 void Notes::takeOverBlock(const RunRead &read)
 {
+    // What the view could not take belonged to the notes on screen before.
+    m_refusedEdits.clear();
     const bool block = read.notesRecord.isValid();
     if (block) {
         if (layoutOf(read.notesRecord, read.fwVersion) == Layout::V2)
@@ -553,7 +555,124 @@ bool Notes::saveNotes()
     }
     if (m_shown.bytes.isEmpty())
         return false; // timing-device and open-mode runs carry no notes block
-    return writeBlock(m_shown);
+    if (!m_refusedEdits.isEmpty()) {
+        // A field holds a text that is no value of its kind: nothing is written.
+        UserPrompts::current().tell(
+            tr("The notes could not be saved into the run file.\n%1").arg(m_refusedEdits.join(QLatin1Char('\n'))),
+            UserPrompts::Icon::Critical);
+        return false;
+    }
+    const int blockSize = m_shown.bytes.size();
+    const QVector<ModelValue> asked = modelValues(blockSize);
+    if (!writeBlock(m_shown))
+        return false;
+    const QByteArray written = m_shown.bytes;
+    lock.unlock();
+
+    // The model takes what the file now holds: a value the block could not hold as it was
+    // shows as it was saved, and the user learns which ones.
+    if (blockSize == int(sizeof(NotesStruct_v2)))
+        fillModel(RunFileRecords::fromBytes<NotesStruct_v2>(written), true);
+    else
+        fillModel(RunFileRecords::fromBytes<NotesStruct_v3>(written), true);
+    const QStringList changes = changedValues(asked, modelValues(blockSize));
+    if (!changes.isEmpty()) {
+        Q_EMIT notesDataChanged();
+        UserPrompts::current().tell(
+            tr("The notes were saved into the run file.") + QLatin1Char('\n') + changes.join(QLatin1Char('\n')),
+            UserPrompts::Icon::Warning);
+    }
+    return true;
+}
+
+void Notes::gatherEdits()
+{
+    m_refusedEdits.clear();
+    Q_EMIT collectEdits();
+}
+
+void Notes::labelField(const QString &key, const QString &label)
+{
+    if (!key.isEmpty() && !label.isEmpty())
+        m_fieldLabels.insert(key, label);
+}
+
+void Notes::refuseEdit(const QString &reason)
+{
+    if (!reason.isEmpty() && !m_refusedEdits.contains(reason))
+        m_refusedEdits.append(reason);
+}
+
+QVector<Notes::ModelValue> Notes::modelValues(int blockSize) const
+{
+    const bool v2 = blockSize == int(sizeof(NotesStruct_v2));
+    QVector<ModelValue> values;
+    NotesDataManager &d = *m_notesData;
+    QMutexLocker lock(&NotesFields::lock(d));
+    const NotesDataManager::Values &profile = NotesFields::profile(d);
+    const auto text = [&values, v2](const char *name, const QString &value) {
+        const QString key = QLatin1String(name);
+        if (key == QLatin1String("wheelMagnets") && v2)
+            return; // the V2 block has no such field
+        const int width = key == QLatin1String("notes")          ? int(sizeof(NotesStruct_v3::notes))
+                          : key == QLatin1String("wheelMagnets") ? int(sizeof(NotesStruct_v3::wheelMagnets))
+                                                                 : int(sizeof(NotesStruct_v3::riderName));
+        values.append({key, value, width});
+    };
+    const auto integer = [&values](const char *name, int value) { values.append({QLatin1String(name), value, 0}); };
+#define JOL_NOTES_TEXT_VALUE(name, Name) text(#name, profile.name);
+#define JOL_NOTES_INTEGER_VALUE(name, Name) integer(#name, profile.name);
+    JOL_RIDER_PROFILE_FIELDS(JOL_NOTES_TEXT_VALUE, JOL_NOTES_INTEGER_VALUE)
+#undef JOL_NOTES_INTEGER_VALUE
+#undef JOL_NOTES_TEXT_VALUE
+    for (int i = 0; i < (v2 ? 2 : 4); ++i) {
+        const SuspWheelSectionData::Values &section = NotesFields::section(d, i);
+        const QString prefix = QString::number(i) + QLatin1Char('_');
+        const auto number = [&values, &prefix](const char *name, double value) {
+            values.append({prefix + QLatin1String(name), value, 0});
+        };
+        if (!v2) {
+            number("suspSensorLength", section.suspSensorLength);
+            number("suspTravel", section.suspTravel);
+            number("wheelTravel", section.wheelTravel);
+            number("wheelSize", section.wheelSize);
+        } else if (i == 0) {
+            number("suspTravel", section.suspTravel);
+            number("wheelSize", section.wheelSize);
+        } else {
+            number("suspTravel", section.suspTravel);
+            number("wheelTravel", section.wheelTravel);
+        }
+#define JOL_NOTES_SECTION_TEXT(name, Name) \
+    values.append({prefix + QLatin1String(#name), section.name, int(sizeof(NotesSection::name))});
+        JOL_SUSP_WHEEL_SECTION_FIELDS(JOL_NOTES_SECTION_TEXT, JOL_FIELD_SKIPPED)
+#undef JOL_NOTES_SECTION_TEXT
+    }
+    return values;
+}
+
+QStringList Notes::changedValues(const QVector<ModelValue> &before, const QVector<ModelValue> &after) const
+{
+    QStringList changes;
+    for (int i = 0; i < before.size() && i < after.size(); ++i) {
+        const ModelValue &was = before.at(i);
+        const ModelValue &now = after.at(i);
+        // Numbers compare exactly: QVariant's own comparison of doubles is fuzzy.
+        const bool same = was.value.type() == QVariant::Double && now.value.type() == QVariant::Double
+                              ? was.value.toDouble() == now.value.toDouble()
+                              : was.value == now.value;
+        if (same)
+            continue;
+        const QString label = m_fieldLabels.value(was.key, was.key);
+        if (was.width > 0) {
+            changes.append(tr("%1: cut to the %2 bytes its field of the run file holds.").arg(label).arg(was.width));
+        } else {
+            const QString stored = now.value.type() == QVariant::Double ? numberText(now.value.toDouble())
+                                                                         : now.value.toString();
+            changes.append(tr("%1: saved as %2, as its field of the run file holds it.").arg(label, stored));
+        }
+    }
+    return changes;
 }
 
 bool Notes::writeBlock(BlockOrigin &origin)
@@ -608,8 +727,9 @@ bool Notes::hasUnsavedEdits()
         if (m_readInProgress || m_shown.bytes.isEmpty())
             return false;
     }
-    Q_EMIT collectEdits();
-    return modelDiffersFromFile();
+    gatherEdits();
+    // A field whose text could not be taken holds an edit the file does not.
+    return !m_refusedEdits.isEmpty() || modelDiffersFromFile();
 }
 
 bool Notes::modelDiffersFromFile() const
@@ -629,6 +749,7 @@ void Notes::discardEdits()
         return;
     const QByteArray block = m_shown.bytes;
     lock.unlock();
+    m_refusedEdits.clear();
     if (block.size() == int(sizeof(NotesStruct_v2)))
         fillModel(RunFileRecords::fromBytes<NotesStruct_v2>(block), true);
     else

@@ -4,6 +4,7 @@
 #include "runfile/runread.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMutex>
 #include <QObject>
 #include <QVariant>
@@ -55,7 +56,20 @@ public:
     // read, on the reading thread: the file being read). Only a block read whole is rewritten,
     // with the layout and length that were read, and only while the file is still the one that
     // was read. Returns whether it was written; a refusal or a failed write is told to the user.
+    // A value the block cannot hold as it is (a text longer than its field, a number with more
+    // digits) is written as the field holds it: the model then takes what the file holds
+    // (notesDataChanged) and the user is told which values changed.
     Q_INVOKABLE bool saveNotes();
+
+    // The notes view writes what its fields hold into the model (collectEdits); edits refused
+    // by an earlier gathering are forgotten first (GUI thread).
+    Q_INVOKABLE void gatherEdits();
+    // While the view writes its fields: the label the view shows a field under (key: the
+    // property's name, "<section>_<property>" for a section's), so that a save names what it
+    // had to change; and the reason a field's text is no value of its kind, which refuses
+    // every save until the field is put right (gathered again).
+    Q_INVOKABLE void labelField(const QString &key, const QString &label);
+    Q_INVOKABLE void refuseEdit(const QString &reason);
 
     // Whether the model holds values the notes block of the open run does not: the user's
     // edits, which the notes view hands over first (GUI thread).
@@ -103,6 +117,16 @@ private:
     void takeOverBlock(const RunRead &read);
     void setReadInProgress(bool inProgress);
     bool writeBlock(BlockOrigin &origin);
+    // What the model holds of the values a block carries, each under its key with its text.
+    struct ModelValue
+    {
+        QString key;
+        QVariant value; // the text, the integer or the number
+        int width = 0;  // bytes of a text's field
+    };
+    QVector<ModelValue> modelValues(int blockSize) const;
+    // The values that changed between two readings of the model, told as the user sees them.
+    QStringList changedValues(const QVector<ModelValue> &before, const QVector<ModelValue> &after) const;
     // The block to write for the model: fields whose value did not change keep the bytes read.
     QByteArray blockFor(const QByteArray &read) const;
 
@@ -118,4 +142,8 @@ private:
     mutable QMutex m_originLock;
     BlockOrigin m_shown; // the block of the open run, whose notes the model holds
     bool m_readInProgress = false;
+
+    // Handed over by the notes view as it writes its fields (GUI thread).
+    QHash<QString, QString> m_fieldLabels;
+    QStringList m_refusedEdits;
 };

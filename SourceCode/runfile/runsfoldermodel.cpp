@@ -3,7 +3,9 @@
 #include "runfile/runcontroller.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QSet>
@@ -11,6 +13,10 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 // Changes of a folder come in bursts (a copy, a download writing its file): read once after
@@ -49,6 +55,7 @@ RunsFolderModel::RunsFolderModel(QObject *parent)
         if (!m_rereadTimer.isActive())
             m_rereadTimer.start(RereadDelayMs);
     });
+    connect(&m_ancestorWatcher, &QFileSystemWatcher::directoryChanged, this, &RunsFolderModel::ancestorChanged);
     connect(this, &QAbstractItemModel::rowsInserted, this, &RunsFolderModel::countChanged);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &RunsFolderModel::countChanged);
     connect(this, &QAbstractItemModel::modelReset, this, &RunsFolderModel::countChanged);
@@ -112,6 +119,72 @@ void RunsFolderModel::setStatus(Status status)
     Q_EMIT statusChanged();
 }
 
+void RunsFolderModel::setFolderState(FolderState state)
+{
+    if (state == m_folderState)
+        return;
+    m_folderState = state;
+    Q_EMIT folderStateChanged();
+}
+
+QString RunsFolderModel::pathSignature() const
+{
+    if (m_localPath.isEmpty())
+        return QString();
+    const QFileInfo info(m_localPath);
+    if (!info.exists())
+        return QStringLiteral("none");
+    if (!info.isDir())
+        return QStringLiteral("file");
+    // Which folder: another one put at the path is another file-system object.
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::stat(QFile::encodeName(m_localPath).constData(), &st) == 0)
+        return QStringLiteral("folder %1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+#endif
+    return QStringLiteral("folder ") + QString::number(info.birthTime().toMSecsSinceEpoch());
+}
+
+void RunsFolderModel::watchAncestors()
+{
+    QStringList wanted;
+    if (!m_localPath.isEmpty()) {
+        QString dir = QFileInfo(m_localPath).absolutePath();
+        for (;;) {
+            if (QFileInfo(dir).isDir())
+                wanted.append(dir);
+            const QString up = QFileInfo(dir).absolutePath();
+            if (up == dir)
+                break;
+            dir = up;
+        }
+    }
+    if (m_ancestorWatcher.directories() == wanted)
+        return;
+    if (!m_ancestorWatcher.directories().isEmpty())
+        m_ancestorWatcher.removePaths(m_ancestorWatcher.directories());
+    if (!wanted.isEmpty())
+        m_ancestorWatcher.addPaths(wanted);
+}
+
+void RunsFolderModel::ancestorChanged()
+{
+    if (m_localPath.isEmpty() || pathSignature() == m_listedSignature)
+        return;
+    // The watches follow the folders they were set on, wherever those went: they are set
+    // again on what is at the paths now, before the folder is read again (gone: no rows), so
+    // that no change after the reading goes unseen.
+    if (!m_watcher.directories().isEmpty())
+        m_watcher.removePaths(m_watcher.directories());
+    if (QFileInfo(m_localPath).isDir())
+        m_watcher.addPath(m_localPath);
+    if (!m_ancestorWatcher.directories().isEmpty())
+        m_ancestorWatcher.removePaths(m_ancestorWatcher.directories());
+    watchAncestors();
+    m_listedSignature = pathSignature();
+    startReading();
+}
+
 RunsFolderModel::Listing RunsFolderModel::readFolder(const QString &path, const QStringList &nameFilters,
                                                      bool dirsFirst)
 {
@@ -121,8 +194,10 @@ RunsFolderModel::Listing RunsFolderModel::readFolder(const QString &path, const 
     listing.dirsFirst = dirsFirst;
     const QDir dir(path);
     listing.exists = dir.exists();
-    if (!listing.exists)
+    if (!listing.exists) {
+        listing.notAFolder = QFileInfo::exists(path);
         return listing;
+    }
     // Folders pass whatever their name; hidden entries stay hidden.
     const QDir::Filters filter = QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::CaseSensitive;
     const QDir::SortFlags sort = dirsFirst ? QDir::Name | QDir::DirsFirst : QDir::Name;
@@ -140,6 +215,7 @@ void RunsFolderModel::startReading()
     if (m_localPath.isEmpty()) {
         applyListing(Listing());
         setStatus(Null);
+        setFolderState(Unread);
         return;
     }
     setStatus(Loading);
@@ -170,6 +246,11 @@ void RunsFolderModel::watchFolder(const Listing &listing)
 void RunsFolderModel::applyListing(const Listing &listing)
 {
     watchFolder(listing);
+    watchAncestors();
+    if (!listing.path.isEmpty()) {
+        m_listedSignature = pathSignature();
+        setFolderState(listing.exists ? Present : listing.notAFolder ? NotAFolder : Missing);
+    }
     const bool sameQuestion = !m_listedPath.isEmpty() && listing.path == m_listedPath
         && listing.nameFilters == m_listedFilters && listing.dirsFirst == m_listedDirsFirst;
     if (sameQuestion && mergeListing(listing.entries))

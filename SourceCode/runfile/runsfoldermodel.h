@@ -28,10 +28,14 @@ class RunsFolderModel : public QAbstractListModel
     Q_PROPERTY(QStringList runFileFilters READ runFileFilters CONSTANT)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    // What the last reading found at the folder's path: a folder, nothing, or a file.
+    Q_PROPERTY(FolderState folderState READ folderState NOTIFY folderStateChanged)
 
 public:
     enum Status { Null, Ready, Loading };
     Q_ENUM(Status)
+    enum FolderState { Unread, Present, Missing, NotAFolder };
+    Q_ENUM(FolderState)
 
     enum Roles { FileNameRole = Qt::UserRole + 1, FilePathRole, FileUrlRole, FileIsDirRole };
 
@@ -49,6 +53,7 @@ public:
         QStringList nameFilters;
         bool dirsFirst = false;
         bool exists = false;
+        bool notAFolder = false; // something else than a folder is at the path
         QVector<Entry> entries;
     };
 
@@ -62,6 +67,7 @@ public:
     bool showDirsFirst() const { return m_showDirsFirst; }
     void setShowDirsFirst(bool dirsFirst);
     Status status() const { return m_status; }
+    FolderState folderState() const { return m_folderState; }
     static QStringList runFileFilters();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -80,10 +86,19 @@ Q_SIGNALS:
     void showDirsFirstChanged();
     void statusChanged();
     void countChanged();
+    void folderStateChanged();
 
 private:
     void setStatus(Status status);
+    void setFolderState(FolderState state);
     void watchFolder(const Listing &listing);
+    // A folder renamed, moved or deleted together with a folder above it tells its own watch
+    // nothing: the folders above it are watched, and what is at the folder's path looked at
+    // when one of them changes.
+    void watchAncestors();
+    void ancestorChanged();
+    // What is at the folder's path now: whether it is a folder, and which one.
+    QString pathSignature() const;
     void startReading();
     void applyListing(const Listing &listing);
     // Turns the rows into the new listing with row insertions and removals, so views keep
@@ -95,6 +110,7 @@ private:
     QStringList m_nameFilters;
     bool m_showDirsFirst = false;
     Status m_status = Null;
+    FolderState m_folderState = Unread;
 
     // What the rows were read for: a reading for anything else replaces them whole.
     QString m_listedPath;
@@ -104,6 +120,8 @@ private:
 
     quint64 m_generation = 0;
     QFileSystemWatcher m_watcher;
+    QFileSystemWatcher m_ancestorWatcher;
+    QString m_listedSignature; // pathSignature() when the rows were read
     // Gathers the bursts of changes a copy or a download makes into one reading.
     QTimer m_rereadTimer;
 };

@@ -1,6 +1,7 @@
 #include "channels/suspensiondata.h"
 #include "charts/rundatamodel.h"
 #include "core/cppuilogic.h"
+#include "core/settings.h"
 #include "app/jol.h"
 #include "jol-inspect/leverage.h"
 #include "jolgen/jolgen.h"
@@ -110,6 +111,42 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { TestApp::releaseApp(); }
     void init() { resetTables(); }
+
+    // The leverage folder is made inside a runs folder that is there, never with the runs
+    // folder itself (a drive not mounted, a folder renamed since) nor over a file.
+    void leverageFolderOnlyInsideARunsFolder_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("runs folder there") << "folder";
+        QTest::newRow("runs folder missing") << "missing";
+        QTest::newRow("file in place of the runs folder") << "file";
+    }
+    void leverageFolderOnlyInsideARunsFolder()
+    {
+        QFETCH(QString, shape);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = dir.filePath(QStringLiteral("media/drive/runs"));
+        if (shape == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(root));
+        if (shape == QLatin1String("file")) {
+            QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("media/drive"))));
+            QFile file(root);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        Settings *settings = Settings::instance();
+        const QString before = settings->defaultRunsRootPath();
+        settings->setDefaultRunsRootPath(root);
+        if (shape != QLatin1String("folder"))
+            QTest::ignoreMessage(QtWarningMsg, "Couldn't create leverage directory");
+        leverage()->setUpLeverageDir();
+        settings->setDefaultRunsRootPath(before);
+        leverage()->setUpLeverageDir();
+        const QString made = QDir(root).filePath(QStringLiteral("Leverage"));
+        QCOMPARE(QFileInfo(made).isDir(), shape == QLatin1String("folder"));
+        QCOMPARE(QFileInfo::exists(root), shape != QLatin1String("missing"));
+        QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("media/drive"))), shape != QLatin1String("missing"));
+    }
 
     void fileNumbers_data()
     {

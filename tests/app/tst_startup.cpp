@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "charts/colorpalette.h"
+#include "core/settings.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -274,6 +275,50 @@ private Q_SLOTS:
         for (QString &text : texts)
             text.replace(QStringLiteral(" Changes to the settings will be lost when the program ends."), QString());
         QCOMPARE(texts, told);
+    }
+
+    // A runs folder of the settings that cannot be shown is told once at start with its path
+    // and why; one that can is not. Nothing is made at its path.
+    void runsFolderProblemIsTold_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QString>("told"); // empty: nothing is told
+        QTest::newRow("folder that does not exist")
+            << "missing" << "The runs folder <path> cannot be shown: it does not exist. Choose a runs folder on the "
+                            "General page of the settings.";
+        QTest::newRow("file in place of the folder")
+            << "file" << "The runs folder <path> cannot be shown: it is a file, not a folder. Choose a runs folder "
+                         "on the General page of the settings.";
+        QTest::newRow("folder") << "folder" << QString();
+    }
+    void runsFolderProblemIsTold()
+    {
+        QFETCH(QString, shape);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("drive/runs"));
+        if (shape == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        if (shape == QLatin1String("file")) {
+            QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("drive"))));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        Settings *settings = Settings::instance();
+        const QString before = settings->defaultRunsRootPath();
+        settings->setDefaultRunsRootPath(path);
+        ScriptedPrompts prompts;
+        if (!told.isEmpty())
+            prompts.expectTell();
+        tellRunsFolderProblem();
+        settings->setDefaultRunsRootPath(before);
+        QCOMPARE(prompts.told(), told.isEmpty() ? QStringList()
+                                                : QStringList{told.replace(QStringLiteral("<path>"),
+                                                                           QDir::toNativeSeparators(path))});
+        if (!told.isEmpty())
+            QCOMPARE(prompts.asked().at(0).icon, UserPrompts::Icon::Warning);
+        QCOMPARE(QFileInfo(path).isDir(), shape == QLatin1String("folder"));
     }
 
     void releaseDestroysTheEngine()

@@ -396,6 +396,9 @@ private Q_SLOTS:
         QTest::newRow("read-only folder") << "read-only folder";
         QTest::newRow("full disk") << "full disk";
         QTest::newRow("missing folder") << "missing folder";
+        QTest::newRow("folder that is a file") << "file as folder";
+        QTest::newRow("name longer than the folder takes") << "long name";
+        QTest::newRow("name that fits, its partial file's would not") << "name at the limit";
     }
     void refusedReportIsTold()
     {
@@ -414,16 +417,91 @@ private Q_SLOTS:
             RefusedWrites::FullDisk full(16 * 1024);
             reason = RefusedWrites::FullDisk::reason();
             outcome = runWorker(inputsWith({0}), m_defaultTemplate, pdf);
-        } else {
+        } else if (refusal == QLatin1String("missing folder")) {
             pdf = QDir(folder.path()).filePath(QStringLiteral("gone/report.pdf"));
             reason = QStringLiteral("the folder %1 does not exist")
                          .arg(QDir::toNativeSeparators(QDir(folder.path()).filePath(QStringLiteral("gone"))));
             outcome = runWorker(inputsWith({0}), m_defaultTemplate, pdf);
+        } else if (refusal == QLatin1String("file as folder")) {
+            const QString file = QDir(folder.path()).filePath(QStringLiteral("exports"));
+            QVERIFY(RptFixture::write(folder, QStringLiteral("exports"), QStringLiteral("not a folder")) == file);
+            pdf = QDir(file).filePath(QStringLiteral("report.pdf"));
+            reason = QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(file));
+            outcome = runWorker(inputsWith({0}), m_defaultTemplate, pdf);
+        } else if (refusal == QLatin1String("long name")) {
+            pdf = QDir(folder.path()).filePath(QString(300, QLatin1Char('r')) + QStringLiteral(".pdf"));
+            reason = qt_error_string(ENAMETOOLONG);
+            outcome = runWorker(inputsWith({0}), m_defaultTemplate, pdf);
+        } else {
+            // 250 bytes: the name fits, with the partial file's ".XXXXXX.part" it would not.
+            pdf = QDir(folder.path()).filePath(QString(246, QLatin1Char('r')) + QStringLiteral(".pdf"));
+            outcome = runWorker(inputsWith({0}), m_defaultTemplate, pdf);
+            QVERIFY2(outcome.written, qPrintable(outcome.failure));
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(pdf).fileName()});
+            return;
         }
         QVERIFY(!outcome.written);
         QCOMPARE(outcome.failure, QStringLiteral("The report could not be written to %1: %2.\nNo report was written.")
                                       .arg(QDir::toNativeSeparators(pdf), reason));
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QStringLiteral("exports"));
+        QCOMPARE(left, QStringList());
+    }
+
+    // The title page, then one page per page switched on: with none, no blank page follows.
+    void pagesPrintedFollowTheFlags_data()
+    {
+        QTest::addColumn<QList<int>>("pagesOn");
+        QTest::newRow("none") << QList<int>{};
+        QTest::newRow("summary") << QList<int>{1};
+        QTest::newRow("all") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    }
+    void pagesPrintedFollowTheFlags()
+    {
+        QFETCH(QList<int>, pagesOn);
+        const QString pdf = newPdf();
+        const Outcome outcome = runWorker(inputsWith(pagesOn), m_defaultTemplate, pdf);
+        QVERIFY(outcome.written);
+        QCOMPARE(RptFixture::pdfPages(pdf), 1 + pagesOn.size());
+        // The page numbers count the pages printed.
+        QVERIFY(RptFixture::pdfText(pdf, 1 + pagesOn.size()).contains(
+            QStringLiteral("Page %1 / %1").arg(1 + pagesOn.size())) || pagesOn.isEmpty());
+    }
+
+    // A template whose data source the program refuses would print none of its records, the
+    // captured pages among them: it is refused before any page is pictured, with the reason.
+    void refusedDataSourceWritesNothing_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("plugin library")
+            << QStringLiteral("<DataSource type=\"INLINE\" name=\"laps\" plugin=\"liblaps.so\" dsAliasName=\"a\"/>")
+            << QStringLiteral("The data source \"laps\" of the report template was refused: the program does not let "
+                              "report templates load plugin libraries.");
+        QTest::newRow("database") << QStringLiteral("<DataSource type=\"SQL\" name=\"db\" dbType=\"QSQLITE\" "
+                                                    "dbName=\"runs.db\">SELECT 1</DataSource>")
+                                  << QStringLiteral("The data source \"db\" of the report template was refused: the "
+                                                    "program does not let report templates open databases.");
+    }
+    void refusedDataSourceWritesNothing()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, reason);
+        // The default template with the source on its second page, the one with the pictures.
+        QFile original(m_defaultTemplate);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QString xml = QString::fromUtf8(original.readAll());
+        const int second = xml.indexOf(QStringLiteral("<Report "), xml.indexOf(QStringLiteral("<Report ")) + 1);
+        QVERIFY(second > 0);
+        xml.insert(xml.indexOf(QLatin1Char('>'), second) + 1, source);
+        const QString templatePath = RptFixture::write(m_dir, QStringLiteral("withsource%1.xml").arg(m_index), xml);
+        const QString pdf = newPdf();
+        const Outcome outcome = runWorker(inputsWith({0, 1, 2}), templatePath, pdf);
+        QVERIFY(!outcome.written);
+        QCOMPARE(outcome.failure, reason + QStringLiteral("\nNo report was written."));
+        QVERIFY(outcome.requested.isEmpty());
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(outcome.progress.last().value, 100.0);
     }
 
     // An image that this export did not ask for, or a second copy of one, changes nothing.

@@ -35,9 +35,9 @@ private Q_SLOTS:
         const QString pdf = exportReport();
         QVERIFY(!pdf.isEmpty());
 
-        // One page per captured view after the title page; without any, the data page still
-        // prints its footer.
-        const int pages = 1 + qMax(1, ReportPages::Count - int(off.size()));
+        // One page per captured view after the title page; without any, the title page alone
+        // (no blank page with a footer only).
+        const int pages = 1 + ReportPages::Count - int(off.size());
         QCOMPARE(RptFixture::pdfPages(pdf), pages);
         const QString text = RptFixture::pdfText(pdf);
         for (const QString &expected : {QStringLiteral("Ride-") + kind, QStringLiteral("Rider : Rider ") + kind,

@@ -351,6 +351,11 @@ bool TestSupport::writeText(const QString &path, const QString &text) const
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+bool TestSupport::renamePath(const QString &from, const QString &to) const
+{
+    return QDir().rename(from, to);
+}
+
 qint64 TestSupport::notesOffset(const QString &kind, int samples) const
 {
     bool ok = false;

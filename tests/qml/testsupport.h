@@ -97,6 +97,8 @@ public:
     Q_INVOKABLE qint64 fileSize(const QString &path) const;
     // Writes a small text file (UTF-8); false when it cannot be written.
     Q_INVOKABLE bool writeText(const QString &path, const QString &text) const;
+    // Renames a file or folder (another user's file manager would); false when it cannot.
+    Q_INVOKABLE bool renamePath(const QString &from, const QString &to) const;
     // Byte offset of the notes block of a run of a generator kind written with that many
     // records, -1 when it has none.
     Q_INVOKABLE qint64 notesOffset(const QString &kind, int samples = 2000) const;

@@ -366,4 +366,169 @@ TestCase {
         }
         mouseClick(sideBar.viewButton(JolViews.StackView))
     }
+
+    // The notes block's bytes of one field, as the text they hold (up to the first NUL).
+    function fieldText(path, kind, at, width) {
+        var hex = TestSupport.fileHex(path)
+        var start = 2 * (TestSupport.notesOffset(kind) + at)
+        var encoded = ""
+        for (var i = 0; i < width; ++i) {
+            var pair = hex.substr(start + 2 * i, 2)
+            if (pair === "00")
+                break
+            encoded += "%" + pair
+        }
+        return decodeURIComponent(encoded)
+    }
+
+    function repeated(text, count) {
+        var result = ""
+        for (var i = 0; i < count; ++i)
+            result += text
+        return result
+    }
+
+    function told(part) {
+        var messages = TestSupport.messages()
+        for (var i = 0; i < messages.length; ++i) {
+            if (messages[i].indexOf(part) >= 0)
+                return true
+        }
+        return false
+    }
+
+    // A field of the notes view's own document (the report's notes page holds disabled copies
+    // under the same names), once the document is whole.
+    function notesField(name) {
+        var loader = Fixture.byName(page, "notesDocumentLoader")
+        if (!loader || loader.status !== Loader.Ready || !loader.item)
+            return null
+        return Fixture.find(loader.item, function (o) { return o.objectName === name && o.visible })
+    }
+
+    function showsInView(name, text) {
+        tryVerify(function () {
+            var field = notesField(name)
+            return field !== null && (field.textField ? field.textField.text : field.text) === text
+        }, 20000, name + " shows " + text)
+    }
+
+    // A failed row leaves no box over the window for the next one.
+    function cleanup() {
+        if (page && page.messageDialog.visible)
+            page.messageDialog.close()
+    }
+
+    // The main window's box shows a refusal: it is closed once its text was seen.
+    function closeMessage(part) {
+        tryVerify(function () { return page.messageDialog.visible })
+        verify(page.messageDialog.text.indexOf(part) >= 0, page.messageDialog.text)
+        page.messageDialog.close()
+        tryVerify(function () { return !page.messageDialog.visible })
+    }
+
+    property var openKinds: ({})
+    property string shownKind: ""
+
+    // A run of the kind open in the notes view, its document whole.
+    function showKind(kind) {
+        if (shownKind !== kind) {
+            // A row that failed may have left edits behind.
+            Jol.run.mainData.notes.discardEdits()
+            var path = TestSupport.writeRun(runsFolder, "fields " + kind, kind)
+            openPath(path)
+            finishedSpy.wait(60000)
+            openKinds[kind] = path
+            shownKind = kind
+        }
+        mouseClick(sideBar.viewButton(JolViews.NotesView))
+        // The Save button is clicked where it stands once the view has come in.
+        tryVerify(function () { return !page.viewStack.busy })
+        tryVerify(function () { return notesField("notes_riderName") !== null }, 10000)
+        tryVerify(function () { return notesField("notes_0_suspTravel") !== null }, 10000)
+        return openKinds[kind]
+    }
+
+    function test_9_eachFieldTakesWhatItsFieldHolds_data() {
+        // Where the fields lie in the two layouts of the notes block.
+        var v2 = { stem: 390, fork: 300, forkWidth: 30, notes: 1710 }
+        var v3 = { stem: 440, fork: 310, forkWidth: 10, notes: 2900 }
+        var kinds = [ { kind: "v3-mtb", at: v3 }, { kind: "v2-mtb", at: v2 }, { kind: "calderun", at: v2 },
+                      { kind: "v3-car", at: v3 }, { kind: "v3-quad", at: v3 }, { kind: "pro8", at: v3 } ]
+        var cases = ["over-long text", "over-long notes", "non-ASCII at the limit", "letters in a number field",
+                     "an emptied required field", "too many decimals"]
+        var rows = []
+        for (var k = 0; k < kinds.length; ++k) {
+            for (var c = 0; c < cases.length; ++c)
+                rows.push({ tag: kinds[k].kind + ", " + cases[c], kind: kinds[k].kind, at: kinds[k].at, what: cases[c] })
+        }
+        return rows
+    }
+
+    function test_9_eachFieldTakesWhatItsFieldHolds(data) {
+        var path = showKind(data.kind)
+        TestSupport.clearQuestionsAndMessages()
+        var before = TestSupport.fileDigest(path)
+        var save = Fixture.byName(page, "notesSaveButton")
+        var notes = Jol.run.mainData.notes
+
+        if (data.what === "over-long text" || data.what === "non-ASCII at the limit") {
+            // 40 characters for a field of 30 bytes; 29 letters and a two-byte letter.
+            var typed = data.what === "over-long text" ? "Alessandra Maria Beatrice Costa-Ferreira" : repeated("a", 29) + "\u00e9"
+            var kept = data.what === "over-long text" ? typed.substring(0, 30) : repeated("a", 29)
+            notesField("notes_riderName").textField.text = typed
+            mouseClick(save)
+            compare(fieldText(path, data.kind, 0, 30), kept, TestSupport.messages().join("|"))
+            verify(told("Rider: cut to the 30 bytes"), TestSupport.messages().join("|"))
+            compare(notes.notesData.riderName, kept)
+            showsInView("notes_riderName", kept)
+        } else if (data.what === "over-long notes") {
+            var text = repeated("Damp roots, ", 26) + "dry"
+            verify(text.length > 300)
+            var area = notesField("notes_text")
+            area.text = text
+            mouseClick(save)
+            compare(fieldText(path, data.kind, data.at.notes, 300), text.substring(0, 300))
+            verify(told("Notes: cut to the 300 bytes"), TestSupport.messages().join("|"))
+            showsInView("notes_text", text.substring(0, 300))
+        } else if (data.what === "letters in a number field") {
+            var stem = notesField("notes_stemLength")
+            var stemBefore = fieldText(path, data.kind, data.at.stem, 30)
+            stem.textField.text = "12x"
+            mouseClick(save)
+            // Nothing is written, the text stays for the user to put right, and why is told.
+            compare(TestSupport.fileDigest(path), before)
+            compare(fieldText(path, data.kind, data.at.stem, 30), stemBefore)
+            verify(told("Stem length: \"12x\" is not a whole number."), TestSupport.messages().join("|"))
+            verify(told("The notes could not be saved into the run file."))
+            verify(!Fixture.byName(page, "notesSavedMessage").visible)
+            compare(stem.textField.text, "12x")
+            closeMessage("is not a whole number")
+        } else if (data.what === "an emptied required field") {
+            var fork = notesField("notes_0_suspTravel")
+            var travel = fork.sourceValue
+            verify(travel > 0)
+            typeInto(fork.textField, "")
+            mouseClick(save)
+            compare(TestSupport.fileDigest(path), before)
+            verify(told("needs a value greater than 0."), TestSupport.messages().join("|"))
+            compare(notes.notesData.suspWheelSection[0].suspTravel, travel)
+            // The emptied field shows the 0 it stands for; the file keeps the travel.
+            compare(Number(fork.textField.text), 0)
+            closeMessage("needs a value greater than 0.")
+        } else {
+            var field = notesField("notes_0_suspTravel")
+            Fixture.typeInto(testCase, window, field.textField, "12.345")
+            // The third decimal is not taken, and the user is told at once.
+            compare(field.textField.text, "12.34")
+            verify(field.refusedInputShown)
+            compare(field.refusedInput, "5")
+            mouseClick(save)
+            compare(fieldText(path, data.kind, data.at.fork, data.at.forkWidth), "12.34")
+            compare(notes.notesData.suspWheelSection[0].suspTravel, 12.34)
+            compare(field.textField.text, "12.34")
+        }
+        // What a row refused stays in the fields: the next row starts from the file.
+        notes.discardEdits()
+    }
 }

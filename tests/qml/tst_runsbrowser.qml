@@ -158,4 +158,50 @@ TestCase {
         UiSettings.leftBarCollapsed = false
         tryCompare(sideBar, "width", UiSettings.leftBarOpenedWidth)
     }
+
+    // A folder shown that goes (renamed, or a file put at its path), and a runs folder that is
+    // not there or is a file: the browser says so instead of listing rows that open nothing
+    // or showing an empty folder.
+    function test_05_folderGoneOrAFile_data() {
+        return [
+            { tag: "shown folder renamed", change: "rename", text: "The folder \"season 5\" does not exist." },
+            { tag: "shown folder renamed, a file in its place", change: "file",
+              text: "\"season 6\" is a file, not a folder." },
+            { tag: "runs folder that does not exist", change: "missing root",
+              text: "The folder \"unmounted\" does not exist." },
+            { tag: "runs folder that is a file", change: "file root", text: "\"runs.txt\" is a file, not a folder." }
+        ]
+    }
+
+    function test_05_folderGoneOrAFile(data) {
+        var folder
+        if (data.change === "rename" || data.change === "file") {
+            folder = runsFolder + "/season " + (data.change === "rename" ? 5 : 6)
+            verify(TestSupport.makeFolder("runs #1/season " + (data.change === "rename" ? 5 : 6)) !== "")
+            verify(TestSupport.writeRun(folder, "ridge", "v3-mtb") !== "")
+            UiSettings.runsBrowserPath = TestSupport.fileUrl(folder).toString()
+            expectRows(["ridge.jol"])
+            var none = Fixture.byName(browser, "runsFolderProblem")
+            verify(!none || !none.visible)
+            verify(TestSupport.renamePath(folder, folder + " (2024)"))
+            if (data.change === "file")
+                verify(TestSupport.writeText(folder, "not a folder"))
+        } else {
+            folder = runsFolder + (data.change === "missing root" ? "/unmounted" : "/runs.txt")
+            if (data.change === "file root")
+                verify(TestSupport.writeText(folder, "not a folder"))
+            UiSettings.runsBrowserPath = TestSupport.fileUrl(folder).toString()
+        }
+        // No row is left that would open a file no longer there.
+        tryCompare(model, "count", 0)
+        var problem = Fixture.byName(browser, "runsFolderProblem")
+        verify(problem)
+        tryVerify(function () { return problem.visible })
+        compare(problem.text, data.text)
+        shot("runsbrowser-" + data.change.replace(" ", "-"))
+        // The way back is open.
+        browser.toParentFolder()
+        tryCompare(model, "folder", TestSupport.fileUrl(runsFolder))
+        tryVerify(function () { return !problem.visible })
+    }
 }

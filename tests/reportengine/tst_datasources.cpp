@@ -88,6 +88,8 @@ private slots:
     void pluginLoadedFromAllowedFolder();
     void pluginOutsideFolderRefused_data();
     void pluginOutsideFolderRefused();
+    void refusedSourceIsNamedBeforePrinting_data();
+    void refusedSourceIsNamedBeforePrinting();
 
 private:
     QTemporaryDir m_dir;
@@ -447,6 +449,56 @@ void TstDataSources::pluginOutsideFolderRefused()
     engine.openDataSource(p);
     QVERIFY2(log.contains(message), qPrintable(log.lines().join('|')));
     QCOMPARE(engine.getRecCount(0, QStringLiteral("ds")), 0);
+}
+
+// A host that needs the template whole learns, before printing, which data source this engine
+// would refuse and why; sources it takes are not named.
+void TstDataSources::refusedSourceIsNamedBeforePrinting_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("consent"); // 0 none, 1 SQL, 2 plugins from the library's folder, 3 another folder
+    QTest::addColumn<QString>("refused");
+    const QFileInfo lib(QStringLiteral(RPT_TEST_PLUGIN));
+    const QString plugin = QStringLiteral("<DataSource type='INLINE' name='laps' plugin='%1' dsAliasName='a'>"
+                                          "<Data><![CDATA[x]]></Data></DataSource>");
+    const QString sql = QStringLiteral("<DataSource type='SQL' name='db' dbType='QSQLITE' dbName='x.db'>"
+                                       "SELECT 1</DataSource>");
+    const QString refused = QStringLiteral("The data source \"%1\" of the report template was refused: %2.");
+    QTest::newRow("plugin without consent") << plugin.arg(lib.fileName()) << 0
+                                            << refused.arg("laps", "the program does not let report templates load "
+                                                                   "plugin libraries");
+    QTest::newRow("plugin outside the allowed folder") << plugin.arg(lib.absoluteFilePath()) << 3
+                                                       << refused.arg("laps", "its plugin library lies outside the "
+                                                                              "folder plugins are loaded from");
+    QTest::newRow("plugin library missing") << plugin.arg("nothing-here.so") << 2
+                                            << refused.arg("laps", "its plugin library nothing-here.so was not found");
+    QTest::newRow("SQL without consent") << sql << 0
+                                         << refused.arg("db", "the program does not let report templates open "
+                                                              "databases");
+    QTest::newRow("SQL with consent") << sql << 1 << QString();
+    QTest::newRow("plugin in the allowed folder") << plugin.arg(lib.fileName()) << 2 << QString();
+    QTest::newRow("inline rows") << QStringLiteral("<DataSource type='INLINE' name='rows' rowCount='1' delimiter=';'>"
+                                                   "<Row value='a'/><Row value='1'/></DataSource>")
+                                 << 0 << QString();
+    QTest::newRow("XML source") << QStringLiteral("<DataSource type='XML' name='x'/>") << 0 << QString();
+}
+
+void TstDataSources::refusedSourceIsNamedBeforePrinting()
+{
+    QFETCH(QString, source);
+    QFETCH(int, consent);
+    QFETCH(QString, refused);
+    const QFileInfo lib(QStringLiteral(RPT_TEST_PLUGIN));
+    QTemporaryDir sibling(lib.dir().absoluteFilePath("../allowed-XXXXXX"));
+    QVERIFY(sibling.isValid());
+    RptEngine engine;
+    engine.allowSqlDataSources(consent == 1);
+    if (consent >= 2)
+        engine.allowPluginDataSources(consent == 2 ? lib.absolutePath() : sibling.path());
+    // The source on the second page: every page is looked at.
+    engine.loadReport(parse(QStringLiteral("<Reports><Report/>%1</Reports>").arg(page(source).mid(9).chopped(10))));
+    QCOMPARE(engine.getPageList().size(), 2);
+    QCOMPARE(engine.refusedDataSource(), refused);
 }
 
 } // namespace tst_datasources

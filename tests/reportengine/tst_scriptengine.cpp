@@ -4,6 +4,7 @@
 #include "rptscriptengine.h"
 
 #include <QDomDocument>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TstScriptEngine : public QObject
@@ -21,6 +22,8 @@ private slots:
     void watchdogInterruptsEndlessScript();
     void restrictedReportObject();
     void publishedFieldsAndPersistence();
+    void everyScriptIsBounded_data();
+    void everyScriptIsBounded();
 };
 
 void TstScriptEngine::utilities_data()
@@ -159,10 +162,89 @@ void TstScriptEngine::watchdogInterruptsEndlessScript()
     // The engine runs the next script normally.
     QCOMPARE(RptScriptEngine::evaluateScript(report.scriptEngine2, "6 * 7").toInt(), 42);
     // A field text with an endless expression ends too, and the print goes on.
+    RptEngine other;
+    other.setScriptTimeout(200);
     QTest::ignoreMessage(QtWarningMsg, "Script interrupted after 200 ms");
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Uncaught exception at line"));
-    const QString text = report.sectionField(nullptr, "a<(function(){ for(;;){} })()>b", false, false, QString(), QString());
+    const QString text = other.sectionField(nullptr, "a<(function(){ for(;;){} })()>b", false, false, QString(), QString());
     QVERIFY(text.startsWith('a') && text.endsWith('b'));
+}
+
+// Every piece of a template's own code is bounded by the time-out, also where it runs while
+// the engine reads a script's result or sets a global (a toString, a valueOf, a getter or a
+// setter), and an output stopped by one runs no later expression: a template holds the report
+// for one time-out at most, and the output ends naming where.
+void TstScriptEngine::everyScriptIsBounded_data()
+{
+    QTest::addColumn<QString>("global");     // global script
+    QTest::addColumn<QString>("fieldValue"); // a label's text
+    QTest::addColumn<QString>("printing");
+    QTest::addColumn<QString>("highlighting");
+    QTest::addColumn<QString>("stoppedAt"); // the field the failure names; empty: the global script
+    const QString plain = QStringLiteral("plain");
+    QTest::newRow("result whose toString never ends")
+        << QString() << "<({toString: function () { for (;;) {} }})>" << "1" << QString() << "Looping";
+    QTest::newRow("expression setting a global setter that never ends")
+        << QString() << "<Object.defineProperty(this, 'groupLevel', {set: function (v) { for (;;) {} }}), 1>"
+        << "1" << QString() << "Looping1"; // the next field's expression sets it
+    QTest::newRow("thrown error whose line getter never ends")
+        << QString()
+        << "<(function () { var e = new Error('x'); Object.defineProperty(e, 'lineNumber', {get: function () { for (;;) {} }}); throw e; })()>"
+        << "1" << QString() << "Looping";
+    QTest::newRow("global script that never ends") << "while (true) {}" << plain << "1" << QString() << QString();
+    QTest::newRow("highlighting whose result converts for ever")
+        << QString() << plain << "1" << "({valueOf: function () { while (true) {} }});bold=" << "Looping";
+    QTest::newRow("AfterData hook whose result's text never ends")
+        << "function LoopingAfterData(t) { return {toString: function () { for (;;) {} }}; }" << plain << "1"
+        << QString() << "Looping";
+    QTest::newRow("global script defining a setter on a field's name")
+        << "Object.defineProperty(this, 'Looping', {set: function (v) { for (;;) {} }, configurable: false});" << plain
+        << "1" << QString() << QString();
+}
+
+void TstScriptEngine::everyScriptIsBounded()
+{
+    QFETCH(QString, global);
+    QFETCH(QString, fieldValue);
+    QFETCH(QString, printing);
+    QFETCH(QString, highlighting);
+    QFETCH(QString, stoppedAt);
+    // Ten looping fields: each would hold the output for a time-out of its own.
+    QString fields;
+    for (int i = 0; i < 10; ++i) {
+        const QString name = i == 0 ? QStringLiteral("Looping") : QStringLiteral("Looping%1").arg(i);
+        fields += QStringLiteral("<F type=\"label\" name=\"%1\" value=\"%2\" printing=\"%3\" highlighting=\"%4\" "
+                                 "left=\"0\" top=\"%5\" width=\"200\" height=\"20\"/>")
+                      .arg(name, fieldValue.toHtmlEscaped(), printing.toHtmlEscaped(), highlighting.toHtmlEscaped())
+                      .arg(20 * i);
+    }
+    QDomDocument doc;
+    QVERIFY(doc.setContent(QStringLiteral("<Reports><Report pageWidth='840' pageHeight='1188'><ReportBand "
+                                          "type='ReportTitle' height='400'>%1</ReportBand></Report>"
+                                          "<Script><![CDATA[%2]]></Script></Reports>")
+                               .arg(fields, global)));
+    RptEngine report;
+    report.setScriptTimeout(300);
+    report.loadReport(doc);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("bounded.pdf"));
+    // One time-out in all, not one per field or per pass: the interruptions are counted.
+    static int interruptions;
+    interruptions = 0;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+        if (m.startsWith(QLatin1String("Script interrupted after")))
+            ++interruptions;
+    });
+    const bool written = report.printPDF(pdf, false);
+    qInstallMessageHandler(previous);
+    QVERIFY(!written);
+    QCOMPARE(interruptions, 1);
+    QVERIFY(!QFile::exists(pdf));
+    if (stoppedAt.isEmpty())
+        QCOMPARE(report.failure(), QStringLiteral("The report template's script ran too long and was stopped."));
+    else
+        QCOMPARE(report.failure(), QStringLiteral("The expression of the field \"%1\" ran too long and was stopped.").arg(stoppedAt));
 }
 
 void TstScriptEngine::restrictedReportObject()

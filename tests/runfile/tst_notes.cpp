@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
@@ -640,6 +641,118 @@ private Q_SLOTS:
         QVERIFY(readComparisonRun(compar()->controller(), path));
         QVERIFY(compar()->notes()->saveNotes());
         QCOMPARE(fileBytes(path), before);
+    }
+
+    // A value the notes block cannot hold as it was given is saved as its field holds it: the
+    // model (and so the view) then holds what the file holds, and the user is told which
+    // values changed, under the labels the view gave them.
+    void saveTellsWhatTheFileHolds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<int>("at"); // within the block
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("told"); // empty: nothing is told
+        const QString long40 = QStringLiteral("Alessandra Maria Beatrice Costa-Ferreira");
+        const QString atLimit = QString(29, QLatin1Char('x')) + QChar(0xE9);
+        const QString long320 = QString(32, QLatin1Char('0')).replace(QLatin1Char('0'), QStringLiteral("Wet roots "));
+        QTest::newRow("v3 rider of 40 characters") << "v3-mtb" << "riderName" << long40 << 0 << 30
+                                                   << long40.left(30) << "Rider: cut to the 30 bytes";
+        QTest::newRow("v2 shock model, two-byte letter at the limit")
+            << "v2-mtb" << "1_suspModel" << atLimit << 1140 << 30 << QString(29, QLatin1Char('x'))
+            << "1_suspModel: cut to the 30 bytes";
+        QTest::newRow("customer notes of 320 characters") << "calderun" << "notes" << long320 << 1710 << 300
+                                                          << long320.left(300) << "Notes: cut to the 300 bytes";
+        QTest::newRow("car wheel magnets of 12 characters") << "v3-car" << "wheelMagnets" << "twelve chars" << 430
+                                                            << 10 << "twelve cha" << "wheelMagnets: cut to the 10 bytes";
+        QTest::newRow("v3 fork travel of seven digits") << "v3-mtb" << "0_suspTravel" << "1234567" << 310 << 10
+                                                        << "1.23457e+0" << "Fork travel: saved as 1.23457,";
+        QTest::newRow("v2 fork travel of seven digits") << "v2-mtb" << "0_suspTravel" << "1234567" << 300 << 30
+                                                        << "1.23457e+06" << "Fork travel: saved as 1.23457e+06,";
+        QTest::newRow("pro8 rider that fits") << "pro8" << "riderName" << QString(30, QLatin1Char('r')) << 0 << 30
+                                              << QString(30, QLatin1Char('r')) << QString();
+    }
+    void saveTellsWhatTheFileHolds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, key);
+        QFETCH(QString, given);
+        QFETCH(int, at);
+        QFETCH(int, width);
+        QFETCH(QString, stored);
+        QFETCH(QString, told);
+        WriteResult result;
+        const QString path = writePreset(kind, 200, &result);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(readComparisonRun(compar()->controller(), path));
+        Notes *notes = compar()->notes();
+        NotesDataManager *data = notes->notesData();
+        notes->labelField(QStringLiteral("riderName"), QStringLiteral("Rider"));
+        notes->labelField(QStringLiteral("notes"), QStringLiteral("Notes"));
+        notes->labelField(QStringLiteral("0_suspTravel"), QStringLiteral("Fork travel"));
+        if (key == QLatin1String("0_suspTravel"))
+            data->section(0)->setSuspTravel(given.toDouble());
+        else if (key == QLatin1String("1_suspModel"))
+            data->section(1)->setSuspModel(given);
+        else
+            QVERIFY(data->setProperty(key.toLatin1().constData(), given));
+
+        QSignalSpy refilled(notes, &Notes::notesDataChanged);
+        ScriptedPrompts prompts;
+        if (!told.isEmpty())
+            prompts.expectTell();
+        QVERIFY(notes->saveNotes());
+        QVERIFY(prompts.allAnswered());
+        const QByteArray after = fileBytes(path);
+        QCOMPARE(fieldText(after, result.notesOffset + at, width), stored);
+        // The model holds what the file holds.
+        if (key == QLatin1String("0_suspTravel"))
+            QCOMPARE(data->section(0)->suspTravel(), Notes::parseNumber(stored));
+        else if (key == QLatin1String("1_suspModel"))
+            QCOMPARE(data->section(1)->suspModel(), stored);
+        else
+            QCOMPARE(data->property(key.toLatin1().constData()).toString(), stored);
+        if (told.isEmpty()) {
+            QCOMPARE(refilled.count(), 0);
+            return;
+        }
+        QCOMPARE(refilled.count(), 1);
+        const ScriptedPrompts::Asked message = prompts.asked().at(0);
+        QCOMPARE(message.icon, UserPrompts::Icon::Warning);
+        QVERIFY2(message.text.startsWith(QStringLiteral("The notes were saved into the run file.\n")),
+                 qPrintable(message.text));
+        QVERIFY2(message.text.contains(told), qPrintable(message.text));
+        // A second save finds nothing more to change.
+        QVERIFY(notes->saveNotes());
+        QCOMPARE(fileBytes(path), after);
+    }
+
+    // A field whose text is no value of its kind refuses the save with its reason until it is
+    // gathered again; the file stays as it is, and the edit counts as unsaved.
+    void refusedEditRefusesTheSave()
+    {
+        WriteResult result;
+        const QString path = writePreset(QStringLiteral("v3-mtb"), 200, &result);
+        QVERIFY(readComparisonRun(compar()->controller(), path));
+        Notes *notes = compar()->notes();
+        const QByteArray before = fileBytes(path);
+        notes->notesData()->setRiderName(QStringLiteral("Edited"));
+        notes->refuseEdit(QStringLiteral("Stem length: \"4 5\" is not a whole number."));
+        {
+            ScriptedPrompts prompts;
+            prompts.expectTell();
+            QVERIFY(!notes->saveNotes());
+            QCOMPARE(prompts.told(), QStringList{QStringLiteral("The notes could not be saved into the run file.\n"
+                                                                "Stem length: \"4 5\" is not a whole number.")});
+            QCOMPARE(prompts.asked().at(0).icon, UserPrompts::Icon::Critical);
+        }
+        QCOMPARE(fileBytes(path), before);
+        // Gathered again with nothing refused (no view here), the save goes through.
+        notes->gatherEdits();
+        QVERIFY(notes->saveNotes());
+        QCOMPARE(fieldText(fileBytes(path), result.notesOffset, 30), QStringLiteral("Edited"));
     }
 
     // The notes on screen are those of the run still open after another read stopped, and a

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void latestFolderWins();
     void parentFolder_data();
     void parentFolder();
+    void folderGoneOrReplaced_data();
+    void folderGoneOrReplaced();
 };
 
 void TestRunsFolderModel::runFileFiltersFollowTheReader()
@@ -261,3 +263,71 @@ void TestRunsFolderModel::parentFolder()
 QTEST_GUILESS_MAIN(TestRunsFolderModel)
 
 #include "tst_runsfoldermodel.moc"
+
+// The shown folder renamed, moved or deleted, by itself or with a folder above it, is shown
+// gone (its old rows would open files that are not there any more); a file at its path is
+// said to be one; and a folder made at the path later, or put there in place of the renamed
+// one, is listed and followed.
+void TestRunsFolderModel::folderGoneOrReplaced_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("rowsAfter");
+    QTest::addColumn<int>("state");
+    QTest::newRow("folder renamed") << "rename" << QStringList() << int(RunsFolderModel::Missing);
+    QTest::newRow("folder above renamed") << "rename above" << QStringList() << int(RunsFolderModel::Missing);
+    QTest::newRow("folder deleted") << "delete" << QStringList() << int(RunsFolderModel::Missing);
+    QTest::newRow("folder replaced by a file") << "file" << QStringList() << int(RunsFolderModel::NotAFolder);
+    QTest::newRow("another folder put in its place") << "replace" << QStringList({"new.jol", "z later.jol"})
+                                                     << int(RunsFolderModel::Present);
+    QTest::newRow("missing folder made later") << "make" << QStringList({"a.jol", "z later.jol"})
+                                               << int(RunsFolderModel::Present);
+}
+
+void TestRunsFolderModel::folderGoneOrReplaced()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, rowsAfter);
+    QFETCH(int, state);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QDir top(root.path());
+    QVERIFY(top.mkpath("above/runs"));
+    const QString folder = top.filePath("above/runs");
+    QVERIFY(touch(QDir(folder).filePath("a.jol")));
+    if (change == QLatin1String("make"))
+        QVERIFY(QDir(folder).removeRecursively());
+
+    RunsFolderModel model;
+    model.setNameFilters(RunsFolderModel::runFileFilters());
+    model.setFolder(QUrl::fromLocalFile(folder));
+    QTRY_COMPARE(model.status(), RunsFolderModel::Ready);
+    if (change == QLatin1String("make")) {
+        QCOMPARE(model.folderState(), RunsFolderModel::Missing);
+        QVERIFY(top.mkpath("above/runs"));
+        QVERIFY(touch(QDir(folder).filePath("a.jol")));
+    } else {
+        QTRY_COMPARE(rows(model), QStringList{"a.jol"});
+        QCOMPARE(model.folderState(), RunsFolderModel::Present);
+        if (change == QLatin1String("rename")) {
+            QVERIFY(top.rename("above/runs", "above/runs 2024"));
+        } else if (change == QLatin1String("rename above")) {
+            QVERIFY(top.rename("above", "elsewhere"));
+        } else if (change == QLatin1String("delete")) {
+            QVERIFY(QDir(folder).removeRecursively());
+        } else if (change == QLatin1String("file")) {
+            QVERIFY(QDir(folder).removeRecursively());
+            QVERIFY(touch(folder));
+        } else if (change == QLatin1String("replace")) {
+            QVERIFY(top.rename("above/runs", "above/old runs"));
+            QVERIFY(top.mkpath("above/runs"));
+            QVERIFY(touch(QDir(folder).filePath("new.jol")));
+        }
+    }
+    // A run added afterwards shows up in a folder that is there.
+    if (!rowsAfter.isEmpty()) {
+        QTRY_COMPARE(rows(model), rowsAfter.mid(0, 1));
+        QVERIFY(touch(QDir(folder).filePath("z later.jol")));
+    }
+    QTRY_COMPARE(rows(model), rowsAfter);
+    QTRY_COMPARE(int(model.folderState()), state);
+}

@@ -232,8 +232,29 @@ Rectangle {
         }
 
         EmptyFolderIcon {
-            visible: list.count === 0
+            visible: list.count === 0 && folderModel.folderState === RunsFolderModel.Present
             width: 0.4 * list.width
+        }
+
+        // A folder that is not there (never made, renamed, deleted, a drive not mounted) or a
+        // file where the folder should be is said so, not shown as an empty folder.
+        C_Text {
+            id: folderProblem
+            objectName: "runsFolderProblem"
+            readonly property string folderName: {
+                var path = browser.localFolder(folderModel.folder)
+                return path.substring(path.lastIndexOf("/") + 1)
+            }
+            visible: list.count === 0 && (folderModel.folderState === RunsFolderModel.Missing
+                                          || folderModel.folderState === RunsFolderModel.NotAFolder)
+            anchors.centerIn: parent
+            width: list.width - 2 * UiSettings.spacing
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: folderModel.folderState === RunsFolderModel.NotAFolder
+                  ? qsTr("\"%1\" is a file, not a folder.").arg(folderName)
+                  : qsTr("The folder \"%1\" does not exist.").arg(folderName)
         }
     }
 }

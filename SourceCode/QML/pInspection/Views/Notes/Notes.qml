@@ -91,10 +91,11 @@ ViewContainer {
         onTriggered: notesView.savedMessageShown = false
     }
 
-    // Every field writes its text into its value, then the block is written into the run file.
+    // Every field writes its text into its value (UiLogic.savingNotes, through collectEdits),
+    // then the block is written into the run file.
     function save() {
         savedMessageShown = false
-        UiLogic.savingNotes()
+        jolNotes.gatherEdits()
         if (jolNotes.saveNotes()) {
             savedMessageShown = true
             savedMessageTimer.restart()

@@ -36,12 +36,16 @@ Column {
                     TextNoteField { labelTxt: qsTr("Bike"); member: "model" }
                     LabeledTextField_NotesDouble {
                         objectName: "notes_0_suspTravel"
+                        noteKey: "0_suspTravel"
+                        required: true
                         labelTxt: qsTranslate("", "Fork travel")
                         sourceValue: notesDocument.sections[0] ? notesDocument.sections[0].suspTravel : 0
                         onSaveNote: notesDocument.sections[0].suspTravel = value === "" ? 0 : Number(value)
                     }
                     LabeledTextField_NotesDouble {
                         objectName: "notes_0_wheelSize"
+                        noteKey: "0_wheelSize"
+                        required: true
                         labelTxt: qsTr("Wheel size")
                         sourceValue: notesDocument.sections[0] ? notesDocument.sections[0].wheelSize : 0
                         onSaveNote: notesDocument.sections[0].wheelSize = value === "" ? 0 : Number(value)
@@ -55,12 +59,16 @@ Column {
                     TextNoteField { labelTxt: qsTr("Frame size"); member: "size" }
                     LabeledTextField_NotesDouble {
                         objectName: "notes_1_suspTravel"
+                        noteKey: "1_suspTravel"
+                        required: true
                         labelTxt: qsTranslate("", "Shock travel")
                         sourceValue: notesDocument.sections[1] ? notesDocument.sections[1].suspTravel : 0
                         onSaveNote: notesDocument.sections[1].suspTravel = value === "" ? 0 : Number(value)
                     }
                     LabeledTextField_NotesDouble {
                         objectName: "notes_1_wheelTravel"
+                        noteKey: "1_wheelTravel"
+                        required: true
                         labelTxt: qsTr("Rear wheel travel")
                         sourceValue: notesDocument.sections[1] ? notesDocument.sections[1].wheelTravel : 0
                         onSaveNote: notesDocument.sections[1].wheelTravel = value === "" ? 0 : Number(value)

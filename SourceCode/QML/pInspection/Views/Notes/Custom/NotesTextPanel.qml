@@ -24,7 +24,10 @@ TitledPanel {
             Connections {
                 target: UiLogic
                 enabled: area.enabled
-                function onSavingNotes() { jolNotesData.notes = area.text }
+                function onSavingNotes() {
+                    jolNotes.labelField("notes", panel.title)
+                    jolNotesData.notes = area.text
+                }
             }
         }
     }

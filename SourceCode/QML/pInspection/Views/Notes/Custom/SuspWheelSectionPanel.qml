@@ -90,6 +90,9 @@ TitledPanel {
 
                 LabeledTextField_NotesDouble {
                     objectName: "notes_" + panel.sectionIndex + "_" + modelData.member
+                    noteKey: panel.sectionIndex + "_" + modelData.member
+                    // The values of the run's own suspensions are needed by its calculations.
+                    required: panel.sectionIndex < panel.suspCount
                     labelTxt: modelData.label
                     sourceValue: panel.section ? panel.section[modelData.member] : 0
                     onSaveNote: panel.section[modelData.member] = value === "" ? 0 : Number(value)
@@ -101,6 +104,7 @@ TitledPanel {
 
                 LabeledTextField_Notes {
                     objectName: "notes_" + panel.sectionIndex + "_" + modelData.member
+                    noteKey: panel.sectionIndex + "_" + modelData.member
                     labelTxt: modelData.label
                     tfText: panel.section ? panel.section[modelData.member] : ""
                     onSaveNote: panel.section[modelData.member] = value
@@ -116,6 +120,7 @@ TitledPanel {
 
                 LabeledTextField_Notes {
                     objectName: modelData.member === "" ? "" : "notes_" + panel.sectionIndex + "_" + modelData.member
+                    noteKey: modelData.member === "" ? "" : panel.sectionIndex + "_" + modelData.member
                     labelTxt: modelData.label
                     opacity: modelData.member === "" ? 0 : 1
                     enabled: modelData.member !== ""

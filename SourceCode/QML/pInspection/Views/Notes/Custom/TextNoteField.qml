@@ -5,6 +5,7 @@ LabeledTextField_Notes {
     property string member
 
     objectName: "notes_" + member
+    noteKey: member
     tfText: jolNotesData ? jolNotesData[member] : ""
     onSaveNote: jolNotesData[member] = value
 }
