@@ -61,7 +61,8 @@ TestCase {
         window.destroy()
     }
 
-    // A question a failed test left open is answered, and the window gets its size back.
+    // A question a failed test left open is answered, a box it left open is closed, and the
+    // window gets its size back.
     function cleanup() {
         var p = popup()
         if (p && p.opened) {
@@ -69,6 +70,8 @@ TestCase {
             p.cancel()
             stoppedSpy.wait(30000)
         }
+        if (page && page.messageDialog.visible)
+            page.messageDialog.close()
         window.width = 1400
         window.height = 900
     }
@@ -414,11 +417,6 @@ TestCase {
     }
 
     // A failed row leaves no box over the window for the next one.
-    function cleanup() {
-        if (page && page.messageDialog.visible)
-            page.messageDialog.close()
-    }
-
     // The main window's box shows a refusal: it is closed once its text was seen.
     function closeMessage(part) {
         tryVerify(function () { return page.messageDialog.visible })
