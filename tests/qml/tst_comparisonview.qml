@@ -809,8 +809,8 @@ TestCase {
         var speedTop = 0
         var speedSeries = tab.speedChart.series
         for (var i = 0; i < speedSeries.length; ++i) {
-            if (speedSeries[i].shown && speedSeries[i].maxValueInRange < 100)
-                speedTop = Math.max(speedTop, speedSeries[i].maxValueInRange)
+            if (speedSeries[i].shown)
+                speedTop = Math.max(speedTop, speedSeries[i].maxValue)
         }
         verify(speedTop > 4, String(speedTop))
         compare(tab.speedChart.axis.axisMax, Math.ceil(speedTop))

@@ -597,6 +597,40 @@ Item {
             c.speedChartItem.maxValueInRange = 0
         }
 
+        // The travel axes reach the highest travel shown in the window: past 100 % (or past the
+        // notes' travel in mm) where a bottom-out goes deeper; a series not drawn does not count.
+        function test_3_travelAxes_data() {
+            return [
+                { tag: "% within the travel", unit: SuspTravelUnit.Percent, axis: "suspAxis", fork: 88.2, shock: 61, expected: 100 },
+                { tag: "% fork past 100", unit: SuspTravelUnit.Percent, axis: "suspAxis", fork: 112.76, shock: 61, expected: 112.76 },
+                { tag: "% shock past 100", unit: SuspTravelUnit.Percent, axis: "suspAxis", fork: 90, shock: 104.05, expected: 104.05 },
+                { tag: "% hidden shock past 100", unit: SuspTravelUnit.Percent, axis: "suspAxis", fork: 90, shock: 130,
+                  shockHidden: true, expected: 100 },
+                { tag: "% not a number", unit: SuspTravelUnit.Percent, axis: "suspAxis", fork: NaN, shock: 20, expected: 100 },
+                { tag: "mm fork past its travel", unit: SuspTravelUnit.Millim, axis: "suspAxismm", fork: 180.42, shock: 50,
+                  expected: 180.42 }
+            ]
+        }
+        function test_3_travelAxes(data) {
+            setFlags(allFlags)
+            var c = chartComp()
+            CppUiLogic.suspTravelType = SuspTravelType.Suspension
+            CppUiLogic.suspTravelUnit = data.unit
+            UiLogic.stSusp1Checked = true
+            UiLogic.stSusp2Checked = !data.shockHidden
+            var mm = data.unit === SuspTravelUnit.Millim
+            var fork = mm ? c.susp1mmChartItem : c.susp1ChartItem
+            var shock = mm ? c.susp2mmChartItem : c.susp2ChartItem
+            fork.maxValueInRange = data.fork
+            shock.maxValueInRange = data.shock
+            var axis = Fixture.byName(c.chart, data.axis)
+            compare(axis.axisMax, data.expected)
+            fork.maxValueInRange = 0
+            shock.maxValueInRange = 0
+            CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
+            setFlags(defaultFlags)
+        }
+
         function test_3_customScales_data() {
             return [
                 { tag: "velocity", axis: "suspVelocityAxis", enabled: "custom_suspVelo_enabled", min: "suspVelo_min", max: "suspVelo_max" },

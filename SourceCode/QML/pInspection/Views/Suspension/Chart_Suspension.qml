@@ -273,6 +273,17 @@ Item {
         return m
     }
 
+    // The highest window maximum of the series of a list that are drawn, 0 without any.
+    function shownMaximum(list) {
+        var m = 0
+        for (var i = 0; i < list.length; ++i) {
+            var v = list[i].maxValueInRange
+            if (list[i].shown && isFinite(v) && v > m)
+                m = v
+        }
+        return m
+    }
+
     function extremeInRange(list, lowest) {
         var v = lowest ? Infinity : -Infinity
         for (var i = 0; i < list.length; ++i)
@@ -342,7 +353,8 @@ Item {
             showLabel: true
             label: (root.wheel ? qsTr("Front/Rear wheel use") : qsTr("Fork/Shock use")) + " (%)"
             axisMin: 0
-            axisMax: 100
+            // Past 100 % where a travel shown goes deeper than the notes' travel.
+            axisMax: Math.max(100, root.shownMaximum(root.suspAxisSeries))
             axisUnit: "%"
             visible: root.anyShown(root.suspAxisSeries)
         }
@@ -353,7 +365,8 @@ Item {
             showLabel: true
             label: (root.wheel ? qsTr("Front/Rear wheel use") : qsTr("Fork/Shock use")) + " (mm)"
             axisMin: 0
-            axisMax: Math.max(root.notesTravel(0, false), root.notesTravel(1, true))
+            axisMax: Math.max(root.notesTravel(0, false), root.notesTravel(1, true),
+                              root.shownMaximum(root.suspAxismmSeries))
             axisUnit: "mm"
             visible: root.anyShown(root.suspAxismmSeries)
         }
