@@ -9,13 +9,13 @@ import "Common"
 StrokeHistogramChart {
     id: root
 
-    readonly property bool percent: CppUiLogic.suspTravelUnit === SuspTravelUnit.Percent
+    readonly property bool percent: suspTravelUnit === SuspTravelUnit.Percent
     // The bins the chart draws (those of the x column, suspension 1's): 7 of 5 from the deep
     // threshold, 70 % of the travel (the front suspension's notes travel in millimetres), the
     // last holding every stroke from its left edge up. The axis runs over the seven bars, its
     // ticks on their edges, the last bar's left edge labelled "≥".
-    readonly property bool millimetres: CppUiLogic.suspTravelUnit === SuspTravelUnit.Millim
-                                        && CppUiLogic.suspTravelType !== SuspTravelType.None
+    readonly property bool millimetres: suspTravelUnit === SuspTravelUnit.Millim
+                                        && suspTravelType !== SuspTravelType.None
     readonly property int firstEdge: percent ? 70
                                    : millimetres ? Math.floor(Math.trunc(notesTravel(0, false)) * 70 / 100) : 0
     readonly property int lastEdge: firstEdge + 30
