@@ -69,6 +69,14 @@ Comparison::Comparison(RunData *mainData, RunData *comparData, Run *parent)
     , m_mainData(mainData)
     , m_comparData(comparData)
 {
+    // A main run opened before any run is compared is shown over its own distance, from the
+    // source last chosen: taken before the views refresh for the new run.
+    if (m_mainData && m_mainData->controller()) {
+        connect(m_mainData->controller(), &RunController::allCalculationsFinished, this, [this] {
+            if (!m_comparData || !m_comparData->isOpen())
+                updateDeltaTime(m_usesSpeedSensor);
+        });
+    }
 }
 
 void Comparison::loadComparisonRun(const QUrl &url, const QString &title, const QString &question)
@@ -168,6 +176,20 @@ void Comparison::updateFromSeries(const SeriesVector &distance1, const SeriesVec
         qWarning() << "void Comparison::updateDeltaTime(bool)"
                    << "Distance and time vectors are not the same size.";
 
+    // The main run alone (no run compared yet): the charts show it over its own distance, and
+    // there is no delta.
+    if (!m_runCompared && m_distanceRun2.isEmpty() && !mismatch) {
+        int last = m_distanceRun1.size() - 1;
+        while (last >= 0 && !(m_distanceRun1[last] > 0))
+            --last;
+        if (last >= 0) {
+            m_commonDistanceAxis.clear();
+            m_deltaTime.clear();
+            setDistance(m_distanceRun1[last]);
+            return;
+        }
+    }
+
     const double d = getMinDistance(m_distanceRun1, m_distanceRun2);
     qDebug() << "MIN DISTANCE" << d;
     setDistance(d);
@@ -201,8 +223,11 @@ bool Comparison::runHasDistance(int run, bool useSpeedSensor) const
 
 void Comparison::updateDeltaTime(bool useSpeedSensor)
 {
+    m_usesSpeedSensor = useSpeedSensor;
     SeriesVector series[4];
-    RunData *runs[2] = {m_mainData, m_comparData};
+    // Without a run compared, the main run alone.
+    RunData *runs[2] = {m_mainData, m_comparData && m_comparData->isOpen() ? m_comparData : nullptr};
+    m_runCompared = runs[1] != nullptr;
     for (int r = 0; r < 2; ++r) {
         RunData *run = runs[r];
         if (!run)

@@ -167,6 +167,22 @@ private Q_SLOTS:
         }
     }
 
+    // The main run alone, before any run is compared: the charts' distance is its own, with no
+    // delta; a run compared afterwards is compared as ever.
+    void mainRunAlone()
+    {
+        const Series run = steadyRun(3000, 1000, 10.0);
+        Comparison c(nullptr, nullptr, nullptr);
+        c.updateFromSeries(run.distance, run.time, {}, {}, 0);
+        QCOMPARE(c.distance(), run.distance.last());
+        QCOMPARE(c.distanceRun1().size(), run.distance.size());
+        QVERIFY(c.commonDistanceAxis().isEmpty());
+        QVERIFY(c.deltaTime().isEmpty());
+        c.updateFromSeries(run.distance, run.time, run.distance, run.time, 0);
+        QCOMPARE(c.distance(), run.distance.last());
+        QVERIFY(!c.deltaTime().isEmpty());
+    }
+
     void firstCallBothEmpty()
     {
         Comparison c(nullptr, nullptr, nullptr);

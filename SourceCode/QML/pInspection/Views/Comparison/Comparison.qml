@@ -59,6 +59,13 @@ ViewContainer {
     function distanceSourceChanged() {
         if (!jolComparRun.isOpen) {
             console.log("No comparison Run found")
+            // The main run alone is shown over its own distance from the new source.
+            if (jolMainRun.isOpen) {
+                JolSM.configurationName = "comp_speed"
+                JolSM.startConfiguration()
+                jolComparison.updateDeltaTime(UiLogic.compUseSpeedSensor)
+                JolSM.endConfiguration()
+            }
             return
         }
         JolSM.configurationName = "comp_speed"
