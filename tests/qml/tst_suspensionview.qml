@@ -1054,6 +1054,44 @@ Item {
             tryCompare(SelecMgr, "_figuresPending", false)
         }
 
+        // A timing device's run carries no suspension: with only the travel ticked, the chart
+        // ticks a series the run carries (its wheel speed) and shows its value axis, three
+        // labels or more within it, instead of no value axis at all.
+        function test_e2_runWithoutTheTickedSeries() {
+            openRun("chr-v11")
+            // The generated timing device's notes name suspension travels without sensors: the
+            // program says it computes no travel from them, which is no concern of this chart.
+            TestSupport.warnings().forEach(function (w) {
+                verify(w.indexOf("travel not computed") >= 0 || w.indexOf("This plugin does not support ") === 0, w)
+            })
+            TestSupport.clearWarnings()
+            var c = chartComp()
+            verify(!ChartsVisibMgr.susp1 && !ChartsVisibMgr.susp2)
+            verify(c.anyShown(c.allSeries), "the chart draws none of the run's series")
+            compare(UiLogic.sSpeedSensor1Checked, ChartsVisibMgr.speed1)
+            JolSM.updateViewCycle()
+            tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+            var shownAxes = []
+            for (var i = 0; i < c.chart.children.length; ++i) {
+                var o = c.chart.children[i]
+                if (o instanceof JolAxis && o.visible)
+                    shownAxes.push(o)
+            }
+            verify(shownAxes.length > 0, "no value axis")
+            c.chart.dirty = true
+            c.chart.updateChart()
+            var labels = c.chart.tickLabels().y
+            compare(labels.length, shownAxes.length)
+            for (i = 0; i < labels.length; ++i) {
+                verify(labels[i].length >= 3, shownAxes[i].objectName + ": " + JSON.stringify(labels[i]))
+                labels[i].forEach(function (l) {
+                    var v = parseFloat(l)
+                    verify(v >= shownAxes[i].axisMin - 1e-9 && v <= shownAxes[i].axisMax + 1e-9, l)
+                })
+            }
+            shot("suspension-timing-device")
+        }
+
         // A five-unit run with every series checked, kept as a picture.
         function test_f_everySeries() {
             openRun("pro8")

@@ -301,6 +301,27 @@ Item {
         return Math.trunc(value / step) * step
     }
 
+    // A run that carries none of the series ticked (a timing device's, without suspensions)
+    // would leave the chart without a value axis: the first series of the side panel that it
+    // carries is ticked instead, travel first, then speed and the IMU.
+    readonly property var firstChoices: [["stSusp1Checked", "susp1"], ["stSusp2Checked", "susp2"],
+        ["stSusp3Checked", "susp3"], ["stSusp4Checked", "susp4"], ["sSpeedSensor1Checked", "speed1"],
+        ["sSpeedSensor2Checked", "speed2"], ["sSpeedGpsChecked", "internalGPS"], ["sImuAccTotChecked", "internalImu"]]
+    function showSomethingOfTheRun() {
+        if (anyShown(allSeries))
+            return
+        for (var i = 0; i < firstChoices.length; ++i) {
+            if (ChartsVisibMgr[firstChoices[i][1]] === true) {
+                UiLogic[firstChoices[i][0]] = true
+                return
+            }
+        }
+    }
+    Connections {
+        target: Jol.run.mainData.controller
+        function onAllCalculationsFinished() { root.showSomethingOfTheRun() }
+    }
+
     function refreshFigures(wholeRun, alsoWindow) {
         var windowed = []
         for (var i = 0; i < allSeries.length; ++i) {
