@@ -76,6 +76,9 @@ ReportFigures::ReportFigures(RunData *run, QObject *parent)
 {
     m_choices.travelType = -1;
     m_choices.travelUnit = -1;
+    // The figures keep the series they came from: they go with the run.
+    if (run)
+        connect(run, &RunData::closedRunReleased, this, &ReportFigures::clearFigures);
 }
 
 ReportFigures::~ReportFigures() = default;
@@ -91,6 +94,17 @@ void ReportFigures::setPending(bool pending)
         return;
     m_pending = pending;
     Q_EMIT pendingChanged();
+}
+
+void ReportFigures::clearFigures()
+{
+    m_position->clearResults();
+    m_velocity->clearResults();
+    m_strokes->clearResults();
+    m_increments->clearResults();
+    m_compressionMax[0] = m_compressionMax[1] = 0.0;
+    Q_EMIT layoutChanged();
+    Q_EMIT figuresChanged();
 }
 
 void ReportFigures::request(const RunChoices &choices)

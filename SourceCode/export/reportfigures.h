@@ -83,6 +83,8 @@ private:
     // Whether a column is one of those computed here.
     bool isOwn(int column) const;
     void setPending(bool pending);
+    // Lets go of the figures of a run whose series were let go.
+    void clearFigures();
 
     RunData *m_run = nullptr;
     PositionDistribution *m_position = nullptr;

@@ -18,10 +18,7 @@ PositionDistribution::PositionDistribution(RunChannels *run, QObject *parent)
     , m_runData(run)
 {
     // A run that lacks a channel must not show the previous run's histogram.
-    connect(run->controller(), &RunController::startLoadingFile, this, [this] {
-        clearResults();
-        m_peaks.clear();
-    });
+    connect(run->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
 }
 
 Histogram::Family PositionDistribution::family(bool fine, double width)

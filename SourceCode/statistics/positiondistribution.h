@@ -45,6 +45,14 @@ public:
     bool hideZero() const { return m_hideZero; }
     void setHideZero(bool hide) { m_hideZero = hide; }
 
+    // Empties every result and lets go of the series kept with their peaks (a read starts, the
+    // run closes).
+    void clearResults()
+    {
+        Histogram::ChannelHistograms<4>::clearResults();
+        m_peaks.clear();
+    }
+
     // At most this many times the layout's bins are added past its end for travels beyond it.
     static constexpr int MaxExtraBins = 3;
 

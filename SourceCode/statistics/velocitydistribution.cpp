@@ -13,10 +13,7 @@ VelocityDistribution::VelocityDistribution(RunChannels *run, QObject *parent)
     : QObject(parent)
     , m_runData(run)
 {
-    connect(run->controller(), &RunController::startLoadingFile, this, [this] {
-        clearResults();
-        m_peaks.clear();
-    });
+    connect(run->controller(), &RunController::startLoadingFile, this, [this] { clearResults(); });
 }
 
 Histogram::Family VelocityDistribution::family(bool fine)

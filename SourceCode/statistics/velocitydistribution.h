@@ -42,6 +42,14 @@ public:
     bool hideZero() const { return m_hideZero; }
     void setHideZero(bool hide) { m_hideZero = hide; }
 
+    // Empties every result and lets go of the series kept with their peaks (a read starts, the
+    // run closes).
+    void clearResults()
+    {
+        Histogram::ChannelHistograms<4>::clearResults();
+        m_peaks.clear();
+    }
+
 private:
     Functions::Prepared computeSet(bool selection, double fromRatio, double toRatio, const RunChoices &choices);
 
