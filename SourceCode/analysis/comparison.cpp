@@ -69,14 +69,6 @@ Comparison::Comparison(RunData *mainData, RunData *comparData, Run *parent)
     , m_mainData(mainData)
     , m_comparData(comparData)
 {
-    // A main run opened before any run is compared is shown over its own distance, from the
-    // source last chosen: taken before the views refresh for the new run.
-    if (m_mainData && m_mainData->controller()) {
-        connect(m_mainData->controller(), &RunController::allCalculationsFinished, this, [this] {
-            if (!m_comparData || !m_comparData->isOpen())
-                updateDeltaTime(m_usesSpeedSensor);
-        });
-    }
 }
 
 void Comparison::loadComparisonRun(const QUrl &url, const QString &title, const QString &question)
@@ -177,17 +169,16 @@ void Comparison::updateFromSeries(const SeriesVector &distance1, const SeriesVec
                    << "Distance and time vectors are not the same size.";
 
     // The main run alone (no run compared yet): the charts show it over its own distance, and
-    // there is no delta.
+    // there is no delta; a run without distance from the source has none (-1), which is no
+    // fault of a comparison.
     if (!m_runCompared && m_distanceRun2.isEmpty() && !mismatch) {
         int last = m_distanceRun1.size() - 1;
         while (last >= 0 && !(m_distanceRun1[last] > 0))
             --last;
-        if (last >= 0) {
-            m_commonDistanceAxis.clear();
-            m_deltaTime.clear();
-            setDistance(m_distanceRun1[last]);
-            return;
-        }
+        m_commonDistanceAxis.clear();
+        m_deltaTime.clear();
+        setDistance(last >= 0 ? m_distanceRun1[last] : -1.0);
+        return;
     }
 
     const double d = getMinDistance(m_distanceRun1, m_distanceRun2);
@@ -223,7 +214,6 @@ bool Comparison::runHasDistance(int run, bool useSpeedSensor) const
 
 void Comparison::updateDeltaTime(bool useSpeedSensor)
 {
-    m_usesSpeedSensor = useSpeedSensor;
     SeriesVector series[4];
     // Without a run compared, the main run alone.
     RunData *runs[2] = {m_mainData, m_comparData && m_comparData->isOpen() ? m_comparData : nullptr};

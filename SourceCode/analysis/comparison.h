@@ -48,7 +48,7 @@ public:
 
     // Recomputes from the runs' current GPS or wheel-speed-sensor-1 series, with the comparison
     // run's row shift. Before any run is compared, the main run alone: its own distance, no
-    // delta (also recomputed whenever a main run opens then).
+    // delta.
     Q_INVOKABLE void updateDeltaTime(bool useSpeedSensor);
     // Whether a run (0 the main run, 1 the comparison run) has a positive distance from the
     // source: a GPS track with movement, or a wheel-speed sensor 1 that turned.
@@ -80,8 +80,6 @@ private:
     SeriesVector m_distanceRun2;
     RunData *m_mainData = nullptr;
     RunData *m_comparData = nullptr;
-    // The distance source of the last comparison: the wheel-speed sensor 1 (true) or the GPS.
-    bool m_usesSpeedSensor = false;
     // Whether the last update had a run compared: without one, the main run's distance alone.
     bool m_runCompared = false;
     SeriesVector m_timeRun1;
