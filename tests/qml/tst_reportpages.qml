@@ -457,7 +457,11 @@ TestCase {
             { tag: "position histograms", page: "PositionDistribView_Report", chart: 0, peakAbove4: true },
             { tag: "velocity histograms", page: "VelocityDistribView_Report", chart: 0, peakAbove4: false },
             { tag: "stroke-length histograms", page: "StrokeLengthView_Report", chart: 0, peakAbove4: false },
-            { tag: "deep-stroke histograms", page: "StrokeLengthView_Report", chart: 1, peakAbove4: false }
+            { tag: "deep-stroke histograms", page: "StrokeLengthView_Report", chart: 1, peakAbove4: false },
+            // The speed histograms are of the whole run: a selection leaves their axis as it is.
+            { tag: "speed histograms", page: "BrakesSpeedView_Report", chart: 1, peakAbove4: true },
+            { tag: "speed histograms with a selection", page: "BrakesSpeedView_Report", chart: 1, peakAbove4: true,
+              selection: [0.45, 0.55] }
         ]
     }
 
@@ -467,6 +471,11 @@ TestCase {
         if (String(Jol.run.name).indexOf("Report-ride") !== 0)
             openRide()
         var c = pageCharts(data.page)[data.chart]
+        var selection = data.selection || [0, 1]
+        SelecMgr.selectionFrom = selection[0]
+        SelecMgr.selectionTo = selection[1]
+        SelecMgr.updateModelsRanges()
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
         // The report's own figures, as an export computes them before its pages refresh.
         exporter.prepareFigures()
         tryVerify(function () { return !exporter.figures.pending })
@@ -485,6 +494,8 @@ TestCase {
         exporter.startRendering()
         var axis = ("yAxis" in c) ? c.yAxis : c.axis
         compare(axis.axisMax, Math.ceil(Math.max(4, peak)))
+        SelecMgr.resetData()
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // Every item the export grabs gives a picture with something drawn in it.
