@@ -168,6 +168,19 @@ void Comparison::updateFromSeries(const SeriesVector &distance1, const SeriesVec
         qWarning() << "void Comparison::updateDeltaTime(bool)"
                    << "Distance and time vectors are not the same size.";
 
+    // The main run alone (no run compared yet): the charts show it over its own distance, and
+    // there is no delta; a run without distance from the source has none (-1), which is no
+    // fault of a comparison.
+    if (!m_runCompared && m_distanceRun2.isEmpty() && !mismatch) {
+        int last = m_distanceRun1.size() - 1;
+        while (last >= 0 && !(m_distanceRun1[last] > 0))
+            --last;
+        m_commonDistanceAxis.clear();
+        m_deltaTime.clear();
+        setDistance(last >= 0 ? m_distanceRun1[last] : -1.0);
+        return;
+    }
+
     const double d = getMinDistance(m_distanceRun1, m_distanceRun2);
     qDebug() << "MIN DISTANCE" << d;
     setDistance(d);
@@ -206,7 +219,9 @@ bool Comparison::runHasDistance(int run, bool useSpeedSensor) const
 void Comparison::updateDeltaTime(bool useSpeedSensor)
 {
     SeriesVector series[4];
-    RunData *runs[2] = {m_mainData, m_comparData};
+    // Without a run compared, the main run alone.
+    RunData *runs[2] = {m_mainData, m_comparData && m_comparData->isOpen() ? m_comparData : nullptr};
+    m_runCompared = runs[1] != nullptr;
     for (int r = 0; r < 2; ++r) {
         RunData *run = runs[r];
         if (!run)

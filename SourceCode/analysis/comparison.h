@@ -51,12 +51,14 @@ public:
     Q_INVOKABLE bool acceptsOverlap(double percentage, const QString &title, const QString &question) const;
 
     // Recomputes from the runs' current GPS or wheel-speed-sensor-1 series, with the comparison
-    // run's row shift.
+    // run's row shift. Before any run is compared, the main run alone: its own distance, no
+    // delta.
     Q_INVOKABLE void updateDeltaTime(bool useSpeedSensor);
     // Whether a run (0 the main run, 1 the comparison run) has a positive distance from the
     // source: a GPS track with movement, or a wheel-speed sensor 1 that turned.
     Q_INVOKABLE bool runHasDistance(int run, bool useSpeedSensor) const;
-    // The same from given series (shared, not copied); shift in samples of run 2.
+    // The same from given series (shared, not copied); shift in samples of run 2. Without
+    // series of run 2 and no run compared, the distance is run 1's own.
     void updateFromSeries(const SeriesVector &distance1, const SeriesVector &time1,
                           const SeriesVector &distance2, const SeriesVector &time2, int shift);
 
@@ -85,6 +87,8 @@ private:
     SeriesVector m_distanceRun2;
     RunData *m_mainData = nullptr;
     RunData *m_comparData = nullptr;
+    // Whether the last update had a run compared: without one, the main run's distance alone.
+    bool m_runCompared = false;
     SeriesVector m_timeRun1;
     SeriesVector m_timeRun2;
     QVector<double> m_commonDistanceAxis;

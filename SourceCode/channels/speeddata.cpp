@@ -191,9 +191,10 @@ void SpeedValues::calculate(const RunController &controller, int sensorCount)
     }
 
     if (controller.deviceType() == RunInformations_NS::Zuroza) {
-        // The timing device records km/h itself.
+        // The timing device records km/h itself; its distance is what that speed covers.
         speedTime[0] = inputTime[0];
         speed[0] = rawSpeed[0].toSeries();
+        distanceInRange(0.0, 1.0, sensorCount);
     } else {
         for (int i = 0; i < sensorCount; ++i) {
             const size_t s = size_t(i);
@@ -234,10 +235,11 @@ void SpeedValues::calculate(const RunController &controller, int sensorCount)
 
 void SpeedValues::distanceInRange(double from, double to, int sensorCount)
 {
+    // Over the speed the charts show: the pulses' speed, or the timing device's own.
     for (int i = 0; i < sensorCount; ++i) {
         totalDistance[i] = 0.0;
-        const Series &t = workTime[size_t(i)];
-        const Series &v = workSpeed[size_t(i)];
+        const Series &t = speedTime[size_t(i)];
+        const Series &v = speed[size_t(i)];
         const RelativeRange range = RelativeRange::of(std::min(t.size(), v.size()), from, to);
         // Each step needs the sample before it.
         for (long long k = std::max(range.start, 1LL); k < range.end; ++k) {

@@ -636,7 +636,10 @@ std::function<SuspensionData::RangeValue()> SuspensionData::rangeStatisticsValue
         held.push_back({suspTime[s], travelPercent[s], travelMm[s], wheelPercent[s], wheelMm[s], velocity[s],
                         wheelVelocity[s]});
     }
-    return [held, from, to] {
+    // The velocity averages and peaks take their range from suspension 0's velocity time
+    // base (signedStatsValue): the velocity figures here take the same samples.
+    const long long velocitySamples = velocityTime[0].size();
+    return [held, from, to, velocitySamples] {
         // The series of every suspension and the jumps are read by one set of jobs.
         RangeValue v;
         v.count = int(held.size());
@@ -645,7 +648,8 @@ std::function<SuspensionData::RangeValue()> SuspensionData::rangeStatisticsValue
         Functions::Jobs jobs;
         for (size_t s = 0; s < held.size(); ++s) {
             const Held &h = held[s];
-            series.push_back({h.time, h.percent, h.mm, h.wheelPercent, h.wheelMm, h.velocity, h.wheelVelocity});
+            series.push_back(
+                {h.time, h.percent, h.mm, h.wheelPercent, h.wheelMm, h.velocity, h.wheelVelocity, velocitySamples});
             SuspensionStatistics::addRangeFigureJobs(series.back(), from, to, &v.figures[s], &jobs);
         }
         if (held.size() > 1) {

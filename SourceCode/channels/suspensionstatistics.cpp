@@ -325,8 +325,17 @@ void addRangeFigureJobs(const SuspensionSeries &s, double from, double to, Range
     // A wheel series that is the suspension's own (the fork of a bike) has its figures.
     const bool wheel = covers(s.wheelPercent) && covers(s.wheelMm)
                        && !(suspension && sameSamples(s.wheelPercent, s.percent) && sameSamples(s.wheelMm, s.mm));
-    const bool velocity = covers(s.velocity);
-    const bool wheelVelocity = covers(s.wheelVelocity) && !(velocity && sameSamples(s.wheelVelocity, s.velocity));
+    // The velocity figures (stroke counters, percentiles) over the samples of the velocity
+    // averages and peaks: a percentile is then never beyond the peak it belongs to, over however
+    // short a range.
+    const RelativeRange velocityRange =
+        s.velocitySamples < 0 ? range : RelativeRange::of(s.velocitySamples, from, to);
+    const auto coversVelocity = [velocityRange](const SeriesVector &series) {
+        return series.size() >= velocityRange.end;
+    };
+    const bool velocity = coversVelocity(s.velocity);
+    const bool wheelVelocity =
+        coversVelocity(s.wheelVelocity) && !(velocity && sameSamples(s.wheelVelocity, s.velocity));
     const bool percentile = f.count > 0;
     const double count = double(f.count);
     // Each job reads its series in place and writes only its own figures.
@@ -356,8 +365,8 @@ void addRangeFigureJobs(const SuspensionSeries &s, double from, double to, Range
                nullptr);
     }
     if (velocity) {
-        jobs->emplace_back([&s, range, out] {
-            const VelocityFigures v = velocityFigures(s.velocity, range, true);
+        jobs->emplace_back([&s, velocityRange, out] {
+            const VelocityFigures v = velocityFigures(s.velocity, velocityRange, true);
             out->suspCompressionStrokeCounter = v.compressionStrokes;
             out->suspReboundStrokeCounter = v.reboundStrokes;
             out->hasSuspCompressionVelocity = v.hasCompression;
@@ -369,8 +378,8 @@ void addRangeFigureJobs(const SuspensionSeries &s, double from, double to, Range
         });
     }
     if (wheelVelocity) {
-        jobs->emplace_back([&s, range, out] {
-            const VelocityFigures v = velocityFigures(s.wheelVelocity, range, false);
+        jobs->emplace_back([&s, velocityRange, out] {
+            const VelocityFigures v = velocityFigures(s.wheelVelocity, velocityRange, false);
             out->hasWheelCompressionVelocity = v.hasCompression;
             out->hasWheelReboundVelocity = v.hasRebound;
             if (v.hasCompression)

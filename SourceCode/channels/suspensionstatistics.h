@@ -57,6 +57,9 @@ struct SuspensionSeries
     StoredSeries wheelMm;
     const SeriesVector &velocity;
     const SeriesVector &wheelVelocity;
+    // The number of samples of the velocities' time base that the velocity averages and peaks
+    // take their range from (RelativeRange::of); below 0 the velocities take the travel's range.
+    long long velocitySamples = -1;
 };
 
 // A travel is "above 97 %" for a bottom-out, which counts again only after this many seconds.

@@ -331,6 +331,41 @@ double JolChartItem::getValueForIndex(double indexRelativePosition) const
     return reader().value(row, m_yColumn);
 }
 
+double JolChartItem::valuesStartX() const
+{
+    const ChartColumnSource *source = columnSource();
+    if (!source)
+        return qQNaN();
+    const ColumnReader columns = reader();
+    const int rows = qMin(source->columnLimit(m_yColumn), source->columnLimit(m_xColumn));
+    for (int row = 0; row < rows; ++row) {
+        const double y = columns.value(row, m_yColumn);
+        if (std::isfinite(y) && y != 0.0)
+            return columns.value(row, m_xColumn);
+    }
+    return qQNaN();
+}
+
+double JolChartItem::valuesEndX() const
+{
+    const ChartColumnSource *source = columnSource();
+    if (!source)
+        return qQNaN();
+    const ColumnReader columns = reader();
+    const int rows = qMin(source->columnLimit(m_yColumn), source->columnLimit(m_xColumn));
+    for (int row = rows - 1; row >= 0; --row) {
+        const double y = columns.value(row, m_yColumn);
+        if (!std::isfinite(y) || y == 0.0)
+            continue;
+        if (row + 1 < rows)
+            return columns.value(row + 1, m_xColumn);
+        // The last row's step is as wide as the one before it.
+        const double x = columns.value(row, m_xColumn);
+        return row > 0 ? 2 * x - columns.value(row - 1, m_xColumn) : x;
+    }
+    return qQNaN();
+}
+
 JolChartItem::Scan JolChartItem::scanColumn(const ColumnReader &reader, int column, int from, int to)
 {
     ColumnSpan span;

@@ -175,6 +175,12 @@ public:
     Q_INVOKABLE double getValueAt(int index) const;
     // Value at a position 0..1 inside the selected range; 1 reads the range's last row.
     Q_INVOKABLE double getValueForIndex(double indexRelativePosition) const;
+    // Where the rows whose y is a number other than 0 begin and end along x, as a staircase
+    // draws them (a histogram's bars with data): the x of the first such row, and the x of the
+    // row after the last one (one step past the last row of the column). NaN when no row has
+    // one.
+    Q_INVOKABLE double valuesStartX() const;
+    Q_INVOKABLE double valuesEndX() const;
     // Statistics of the y column: over the whole column (true) or the selection window.
     Q_INVOKABLE void updateAgregate(bool fullRange);
     Q_INVOKABLE void updateAgregate() { updateAgregate(true); }

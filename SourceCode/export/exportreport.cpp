@@ -1,6 +1,8 @@
 #include "export/exportreport.h"
 
 #include "charts/jolchart.h"
+#include "core/cppuilogic.h"
+#include "export/reportfigures.h"
 #include "core/filenames.h"
 #include "core/userprompts.h"
 #include "core/propertyassign.h"
@@ -101,6 +103,8 @@ ExportReport::ExportReport(QQmlEngine *engine, Run *parent)
     , m_run(parent)
 {
     m_pageVisible.fill(true);
+    if (m_run && m_run->mainData())
+        m_figures = new ReportFigures(m_run->mainData(), this);
     m_defaultExportFName = defaultFileNamePattern();
     m_currentTemplate = m_defaultTemplate;
     m_templatesDirPath = QDir(documentsFolder()).filePath(QStringLiteral("JOL-Templates"));
@@ -158,6 +162,25 @@ void ExportReport::setTemplatesList(const QStringList &value)
 {
     if (assignProperty(this, m_templatesList, value, &ExportReport::templatesListChanged))
         emit currentTempIdxChanged();
+}
+
+QObject *ExportReport::figuresObject() const
+{
+    return m_figures;
+}
+
+RunChoices ExportReport::figureChoices() const
+{
+    RunChoices choices = CppUiLogic::instance()->runChoices();
+    choices.travelType = m_suspTravelType;
+    choices.travelUnit = m_suspTravelUnit;
+    return choices;
+}
+
+void ExportReport::prepareFigures()
+{
+    if (m_figures)
+        m_figures->request(figureChoices());
 }
 
 // --- Export -----------------------------------------------------------------------------------
@@ -584,6 +607,8 @@ void ExportReport::whenViewsReady(const QStringList &names, std::function<void(c
     wait->done = std::move(done);
     wait->clock.start();
     m_readyWait = wait;
+    // The pages' figures under the report's own choices, as they stand now.
+    prepareFigures();
     checkReady(wait);
 }
 
@@ -614,7 +639,13 @@ void ExportReport::checkReady(const std::shared_ptr<ReadyWait> &wait)
                    .arg(ReportPages::titleOf(name), wait->pending));
     };
 
-    // 1. Every item made, with every Loader inside it done.
+    // 1. The report's figures computed, and every item made, with every Loader inside it done.
+    if (m_figures && m_figures->pending()) {
+        wait->pending = tr("the figures are being computed");
+        if (!again())
+            fail(wait->names.value(0));
+        return;
+    }
     for (const QString &name : qAsConst(wait->names)) {
         const QString pending = viewPending(name, false);
         if (!pending.isEmpty()) {

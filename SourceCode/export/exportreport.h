@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/runchoices.h"
 #include "export/exportworker.h"
 #include "export/reportpages.h"
 
@@ -16,6 +17,7 @@
 #include <memory>
 
 class QProgressDialog;
+class ReportFigures;
 class QWidget;
 class QQmlEngine;
 class QQuickItem;
@@ -52,6 +54,9 @@ class ExportReport : public QObject
     Q_PROPERTY(QString currentTemplate READ currentTemplate WRITE setCurrentTemplate NOTIFY currentTemplateChanged)
     Q_PROPERTY(int currentTempIdx READ currentTempIdx NOTIFY currentTempIdxChanged)
     Q_PROPERTY(QStringList templatesList READ templatesList WRITE setTemplatesList NOTIFY templatesListChanged)
+    // The main run's figures under the report's travel type and unit, which the pages' charts
+    // read; computed for each export.
+    Q_PROPERTY(QObject *figures READ figuresObject CONSTANT)
 
 public:
     ExportReport(QQmlEngine *engine, Run *parent);
@@ -80,6 +85,14 @@ public:
     QString currentTemplate() const { return m_currentTemplate; }
     int currentTempIdx() const { return m_templatesList.indexOf(m_currentTemplate); }
     QStringList templatesList() const { return m_templatesList; }
+    ReportFigures *figures() const { return m_figures; }
+    QObject *figuresObject() const;
+    // What the report's figures are computed from: the window's selection and bin layouts with
+    // the report's travel type and unit.
+    RunChoices figureChoices() const;
+    // Computes the report's figures as they stand now (an export does so before its pages
+    // refresh); figures.pending until they are taken over.
+    Q_INVOKABLE void prepareFigures();
 
     void setGeneratingPDF(bool value);
     void setSuspTravelType(int value);
@@ -232,6 +245,7 @@ private:
     QString m_designerName;
     QQmlEngine *m_engine = nullptr;
     Run *m_run = nullptr;
+    ReportFigures *m_figures = nullptr;
     std::unique_ptr<QProgressDialog> m_progressDialog;
     QSettings m_settings;
     const QString m_defaultTemplate = QStringLiteral("Default");

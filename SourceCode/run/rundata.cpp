@@ -617,6 +617,7 @@ void RunData::releaseClosedRun()
     // The distributions keep the series their figures came from (to tell when they change):
     // they empty as any read starts, and here already, so that they hold nothing of the run.
     clearDistributions();
+    Q_EMIT closedRunReleased();
 }
 
 void RunData::clearDistributions()

@@ -216,6 +216,9 @@ Q_SIGNALS:
     void loadingChanged();
     void runPathChanged();
     void firstLayerCalcsFinished();
+    // The series of the run read before were let go (a read replaces it, or its layers start):
+    // whatever else computed figures from them lets go of those too.
+    void closedRunReleased();
 
 private:
     // Decrements a layer counter; true only for the one report that brings it to zero.

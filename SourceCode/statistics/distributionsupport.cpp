@@ -36,4 +36,40 @@ int suspCount(const RunChannels *run)
     return run->header()->suspCount();
 }
 
+Peaks peaksOf(const StoredSeries &series)
+{
+    return series.read([&series](auto x) {
+        Peaks p;
+        const int n = series.size();
+        for (int k = 0; k < n; ++k) {
+            const double v = x[k];
+            if (!std::isfinite(v))
+                continue;
+            p.lowest = std::min(p.lowest, v);
+            p.highest = std::max(p.highest, v);
+        }
+        return p;
+    });
+}
+
+Peaks KeptPeaks::of(size_t slot, const StoredSeries &series)
+{
+    if (slot >= m_kept.size())
+        return peaksOf(series);
+    WholeSeriesFigures<Peaks, 1, StoredSeries> &kept = m_kept[slot];
+    if (const Peaks *found = kept.find({&series}, 0, series.size()))
+        return *found;
+    const Peaks p = peaksOf(series);
+    kept.keep({&series}, 0, series.size(), p);
+    return p;
+}
+
+int binsBeyond(double value, double end, double width, int cap)
+{
+    if (!(value > end) || !(width > 0) || !std::isfinite(value))
+        return 0;
+    const double bins = std::ceil((value - end) / width);
+    return bins >= double(cap) ? cap : int(bins);
+}
+
 } // namespace Distributions

@@ -10,6 +10,8 @@
 #include "statistics/distributionsupport.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 PositionDistribution::PositionDistribution(RunChannels *run, QObject *parent)
     : QObject(parent)
@@ -76,7 +78,7 @@ Functions::Prepared PositionDistribution::computeSet(bool selection, int from, i
             width = 1.0;
     }
     m_binWidth = width;
-    const Histogram::Family f = family(fine, width);
+    Histogram::Family f = family(fine, width);
 
     const SuspensionData &s = *m_runData->suspensionData();
     // The chosen series in the form their owner holds them, read in place by the jobs.
@@ -85,6 +87,16 @@ Functions::Prepared PositionDistribution::computeSet(bool selection, int from, i
         source[i] = type == Suspension ? (unit == Percent ? StoredSeries(s.travelPercent[i]) : s.travelMm[i])
                                        : (unit == Percent ? s.wheelPercent[i] : s.wheelMm[i]);
     }
+    // A travel past the end of the span (a bottom-out deeper than the notes' travel) is in a
+    // bin too: the bins run on at the same width up to the highest travel of the whole run, so
+    // the whole run and every selection of it share their bins.
+    double highest = -std::numeric_limits<double>::infinity();
+    for (int i = 0; i < count; ++i)
+        highest = std::max(highest, m_peaks.of(size_t(i), source[size_t(i)]).highest);
+    f.bins += Distributions::binsBeyond(highest, Histogram::rightEdge(f, f.bins - 1), width, MaxExtraBins * bins);
+    // The edges are worked out in double: one more bin where the last one still ends below.
+    if (width > 0 && f.bins < (MaxExtraBins + 1) * bins && Histogram::rightEdge(f, f.bins - 1) < highest)
+        ++f.bins;
     std::vector<Histogram::Job> jobs;
     for (int i = 0; i < count; ++i) {
         const StoredSeries &series = source[size_t(i)];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/runchoices.h"
+#include "statistics/distributionsupport.h"
 #include "statistics/histogram.h"
 
 #include <QObject>
@@ -44,10 +45,22 @@ public:
     bool hideZero() const { return m_hideZero; }
     void setHideZero(bool hide) { m_hideZero = hide; }
 
+    // Empties every result and lets go of the series kept with their peaks (a read starts, the
+    // run closes).
+    void clearResults()
+    {
+        Histogram::ChannelHistograms<4>::clearResults();
+        m_peaks.clear();
+    }
+
+    // At most this many times the layout's bins are added past its end for travels beyond it.
+    static constexpr int MaxExtraBins = 3;
+
 private:
     Functions::Prepared computeSet(bool selection, int from, int to, const RunChoices &choices);
 
     RunChannels *m_runData = nullptr;
+    Distributions::KeptPeaks m_peaks;
     double m_binWidth = 1.0;
     bool m_hideZero = false;
 };

@@ -10,6 +10,7 @@
 #include "runfile/readfacts.h"
 #include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
+#include "statistics/distributionsupport.h"
 #include "statistics/summarydatamanager.h"
 #include "statistics/suspwheelsectiondata_summary.h"
 
@@ -314,6 +315,21 @@ void Summary::updateSuspSection(int i)
     d->m_suspCompressionMax = s->compressionMax.at(i);
     d->m_suspReboundAvg = s->reboundAvg.at(i);
     d->m_suspReboundMax = s->reboundMax.at(i);
+    // A range too short for a compression (or a rebound) to be counted has no figures of one.
+    if (i < Distributions::suspCount(m_runData)) {
+        if (d->m_suspCompressionStrokeCounter == 0.0) {
+            d->m_suspCompressionAvg = NaN;
+            d->m_suspCompressionMax = NaN;
+            d->m_suspCompressionVelocity_95thPercentile = NaN;
+            d->m_wheelCompressionVelocity_95thPercentile = NaN;
+        }
+        if (d->m_suspReboundStrokeCounter == 0.0) {
+            d->m_suspReboundAvg = NaN;
+            d->m_suspReboundMax = NaN;
+            d->m_suspReboundVelocity_95thPercentile = NaN;
+            d->m_wheelReboundVelocity_95thPercentile = NaN;
+        }
+    }
 }
 
 void Summary::updateWheelVelocitySection(int i)
@@ -325,6 +341,17 @@ void Summary::updateWheelVelocitySection(int i)
     d->m_suspReboundAvg_Wheel = s->reboundAvg.at(i);
     d->m_suspReboundMax_Wheel = s->reboundMax.at(i);
     d->m_wheelTotalStrokeMm = s->wheelTotalStrokeMm.at(i) / 1000.0;
+    // The wheel moves with its suspension: the same strokes go uncounted.
+    if (i < Distributions::suspCount(m_runData)) {
+        if (d->m_suspCompressionStrokeCounter == 0.0) {
+            d->m_suspCompressionAvg_Wheel = NaN;
+            d->m_suspCompressionMax_Wheel = NaN;
+        }
+        if (d->m_suspReboundStrokeCounter == 0.0) {
+            d->m_suspReboundAvg_Wheel = NaN;
+            d->m_suspReboundMax_Wheel = NaN;
+        }
+    }
 }
 
 Functions::Prepared Summary::prepareGpsSummary(double from, double to, bool recalculating)

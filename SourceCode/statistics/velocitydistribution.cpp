@@ -7,6 +7,7 @@
 #include "statistics/distributionsupport.h"
 
 #include <algorithm>
+#include <array>
 
 VelocityDistribution::VelocityDistribution(RunChannels *run, QObject *parent)
     : QObject(parent)
@@ -44,7 +45,7 @@ Functions::Prepared VelocityDistribution::computeSet(bool selection, double from
                                                      const RunChoices &choices)
 {
     using namespace SuspensionTravel_NS;
-    const Histogram::Family f = family(choices.velocityFine);
+    Histogram::Family f = family(choices.velocityFine);
     m_binWidth = f.width;
     const int count = std::min(Distributions::suspCount(m_runData), Channels);
     const bool suspensionType = choices.travelType == Suspension;
@@ -60,18 +61,50 @@ Functions::Prepared VelocityDistribution::computeSet(bool selection, double from
         followsType = -2; // no histogram for another run mode
 
     const SuspensionData &s = *m_runData->suspensionData();
+    if (followsType == -2) {
+        if (count > 0) {
+            values(selection)[0] = QVector<double>(f.bins, 0.0);
+            xAxes(selection)[0] = QVector<double>(f.bins, 0.0);
+        }
+        return {};
+    }
+    // A suspension beyond its mode's row (a third one of an MTB run) reads its own series.
+    std::array<const SeriesVector *, Channels> sources{};
+    for (int i = 0; i < count; ++i)
+        sources[size_t(i)] = i == followsType && !suspensionType ? &s.wheelVelocity[size_t(i)] : &s.velocity[size_t(i)];
+    // A velocity beyond the span (a wheel moving faster than 4000 mm/s) is in a bin too: as many
+    // bins as it takes are added at both ends, so the span stays centred on 0; the whole run and
+    // every selection of it share their bins.
+    double reach = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const Distributions::Peaks p = m_peaks.of(size_t(i), *sources[size_t(i)]);
+        if (p.any())
+            reach = std::max({reach, -p.lowest, p.highest});
+    }
+    const int nominal = f.bins;
+    const double end = Histogram::rightEdge(f, nominal - 1);
+    int extra = Distributions::binsBeyond(reach, end, f.width, MaxExtraBins * nominal / 2);
+    // The edges are worked out in double: one more bin each side where the span still ends short.
+    const auto covers = [&](int k) {
+        Histogram::Family g = f;
+        g.origin = f.origin - k * f.width;
+        g.bins = nominal + 2 * k;
+        return Histogram::leftEdge(g, 0) <= -reach && Histogram::rightEdge(g, g.bins - 1) >= reach;
+    };
+    if (extra > 0 && extra < MaxExtraBins * nominal / 2 && !covers(extra))
+        ++extra;
+    if (extra > 0) {
+        f.origin -= extra * f.width;
+        f.bins += 2 * extra;
+        for (int &bin : f.hideZeroBins)
+            bin += extra;
+    }
+
     std::vector<Histogram::Job> jobs;
     for (int i = 0; i < count; ++i) {
         QVector<double> &out = values(selection)[size_t(i)];
         QVector<double> &x = xAxes(selection)[size_t(i)];
-        if (followsType == -2) {
-            out = QVector<double>(f.bins, 0.0);
-            x = QVector<double>(f.bins, 0.0);
-            return {};
-        }
-        // A suspension beyond its mode's row (a third one of an MTB run) reads its own series.
-        const SeriesVector &series =
-            i == followsType && !suspensionType ? s.wheelVelocity[size_t(i)] : s.velocity[size_t(i)];
+        const SeriesVector &series = *sources[size_t(i)];
         const qsizetype n = s.velocityTime[size_t(i)].size();
         const qsizetype limit = std::min<qsizetype>(series.size(), n);
         const Histogram::Range range = selection
@@ -81,4 +114,3 @@ Functions::Prepared VelocityDistribution::computeSet(bool selection, double from
     }
     return selection ? prepareJobs(jobs) : prepareRunJobs(jobs);
 }
-

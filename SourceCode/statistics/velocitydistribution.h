@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/runchoices.h"
+#include "statistics/distributionsupport.h"
 #include "statistics/histogram.h"
 
 #include <QObject>
@@ -11,8 +12,8 @@
 class RunChannels;
 
 // How long each suspension speed was held, compression positive and rebound negative: a
-// histogram of the suspension velocity from -4000 to +4000 mm/s over the whole run and over
-// the selection.
+// histogram of the suspension velocity from -4000 to +4000 mm/s (further out, by whole bins at
+// both ends, where a velocity of the run lies beyond) over the whole run and over the selection.
 class VelocityDistribution : public QObject, public Histogram::ChannelHistograms<4>
 {
     Q_OBJECT
@@ -33,15 +34,27 @@ public:
 
     // 160 bins of 50 mm/s (fine) or 80 of 100 mm/s.
     static Histogram::Family family(bool fine);
+    // At most this many times the layout's bins are added, half at each end, for velocities
+    // beyond it.
+    static constexpr int MaxExtraBins = 3;
 
     double binWidth() const { return m_binWidth; }
     bool hideZero() const { return m_hideZero; }
     void setHideZero(bool hide) { m_hideZero = hide; }
 
+    // Empties every result and lets go of the series kept with their peaks (a read starts, the
+    // run closes).
+    void clearResults()
+    {
+        Histogram::ChannelHistograms<4>::clearResults();
+        m_peaks.clear();
+    }
+
 private:
     Functions::Prepared computeSet(bool selection, double fromRatio, double toRatio, const RunChoices &choices);
 
     RunChannels *m_runData = nullptr;
+    Distributions::KeptPeaks m_peaks;
     double m_binWidth = 1.0;
     bool m_hideZero = false;
 };

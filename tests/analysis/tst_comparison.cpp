@@ -30,6 +30,13 @@ class tst_Comparison : public QObject
 {
     Q_OBJECT
 
+    static QStringList s_warnings;
+    static void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            s_warnings << text;
+    }
+
 private Q_SLOTS:
     void runDistance_data()
     {
@@ -167,6 +174,42 @@ private Q_SLOTS:
         }
     }
 
+    // The main run alone, before any run is compared: the charts' distance is its own, with no
+    // delta; a run compared afterwards is compared as ever. A main run without distance from
+    // the source (no sensor, standing still) has none, and that is reported as no fault.
+    void mainRunAlone_data()
+    {
+        QTest::addColumn<double>("metresPerSecond");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<double>("distance");
+        QTest::newRow("a ride") << 10.0 << 3000 << 29.99;
+        QTest::newRow("standing still") << 0.0 << 3000 << -1.0;
+        QTest::newRow("no distance series") << 10.0 << 0 << -1.0;
+    }
+    void mainRunAlone()
+    {
+        QFETCH(double, metresPerSecond);
+        QFETCH(int, samples);
+        QFETCH(double, distance);
+        const Series run = steadyRun(samples, 1000, metresPerSecond);
+        Comparison c(nullptr, nullptr, nullptr);
+        s_warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(&tst_Comparison::keepWarning);
+        c.updateFromSeries(run.distance, run.time, {}, {}, 0);
+        qInstallMessageHandler(previous);
+        QCOMPARE(s_warnings, QStringList());
+        QCOMPARE(c.distance(), distance);
+        QCOMPARE(c.distanceRun1().size(), run.distance.size());
+        QVERIFY(c.commonDistanceAxis().isEmpty());
+        QVERIFY(c.deltaTime().isEmpty());
+        if (distance < 0)
+            return;
+        const Series other = steadyRun(3000, 1000, 10.0);
+        c.updateFromSeries(run.distance, run.time, other.distance, other.time, 0);
+        QCOMPARE(c.distance(), distance);
+        QVERIFY(!c.deltaTime().isEmpty());
+    }
+
     void firstCallBothEmpty()
     {
         Comparison c(nullptr, nullptr, nullptr);
@@ -194,6 +237,8 @@ private Q_SLOTS:
         QVERIFY(c.deltaTime().isEmpty());
     }
 };
+
+QStringList tst_Comparison::s_warnings;
 
 QTEST_GUILESS_MAIN(tst_Comparison)
 #include "tst_comparison.moc"

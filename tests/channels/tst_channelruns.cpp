@@ -361,9 +361,20 @@ private Q_SLOTS:
     }
 
     // The timing device records the speed itself and decimates nothing; its run is known by
-    // its header, so the tasks are driven here on a store filled by hand.
+    // its header, so the tasks are driven here on a store filled by hand. Its distance is what
+    // that speed covers, over the whole run and over a range, as a wheel sensor's is.
+    void timingDeviceRun_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("whole run") << 0.0 << 1.0;
+        QTest::newRow("second half") << 0.5 << 1.0;
+        QTest::newRow("a tenth") << 0.2 << 0.3;
+    }
     void timingDeviceRun()
     {
+        QFETCH(double, from);
+        QFETCH(double, to);
         bool ok = false;
         RunSpec spec = preset(QStringLiteral("chr-v11"), &ok);
         QVERIFY(ok);
@@ -397,8 +408,19 @@ private Q_SLOTS:
         QVERIFY(speed->getDistance(0).isEmpty());
         QVERIFY(!speed->getSensorAvailable());
         QCOMPARE(speed->getMaxSpeed().at(0), 26.0);
-        Functions::runNow(speed->prepareRangeFigures(0.0, 1.0));
-        QCOMPARE(speed->getTotalDistance().at(0), 0.0);
+        // m = s x km/h / 3.6, each step at the speed of its end.
+        const auto covered = [&](double a, double b) {
+            double metres = 0.0;
+            for (int k = std::max(1, int(n * a)); k < int(n * b); ++k)
+                metres += (time[k] - time[k - 1]) * recorded[k] / 3.6;
+            return metres;
+        };
+        QVERIFY(std::fabs(speed->getTotalDistance().at(0) - covered(0.0, 1.0)) < 1e-9);
+        Functions::runNow(speed->prepareRangeFigures(from, to));
+        const double expected = covered(from, to);
+        QVERIFY(expected > 10.0);
+        QVERIFY2(std::fabs(speed->getTotalDistance().at(0) - expected) < 1e-9,
+                 qPrintable(QStringLiteral("%1 m, not %2 m").arg(speed->getTotalDistance().at(0)).arg(expected)));
 
         GpsData *gps = data->gpsData();
         gps->startGpsCalculations();

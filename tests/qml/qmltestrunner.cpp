@@ -1,6 +1,7 @@
 #include "support/appfixture.h"
 #include "support/busypool.h"
 #include "core/chartsvisibmgr.h"
+#include "charts/chartcolumnsource.h"
 #include "charts/colorpalette.h"
 #include "charts/jolaxis.h"
 #include "charts/jolchart.h"
@@ -155,6 +156,23 @@ QString TestSupport::writeRunWithNotes(const QString &dir, const QString &baseNa
     return jolgen::writeFixture(dir, baseName, spec);
 }
 
+QVariantList TestSupport::columnValues(QObject *model, int column, int from, int to) const
+{
+    QVariantList values;
+    const auto *table = qobject_cast<const QAbstractItemModel *>(model);
+    if (!table)
+        return values;
+    const std::unique_ptr<ChartColumnSource> adapter = ChartColumnSource::adapterFor(table);
+    const ChartColumnSource *source = adapter ? adapter.get() : ChartColumnSource::implementedBy(table);
+    if (!source)
+        return values;
+    const ColumnReader reader(table, source);
+    values.reserve(qMax(0, to - from));
+    for (int row = from; row < to; ++row)
+        values.append(reader.value(row, column));
+    return values;
+}
+
 QString TestSupport::writeRunSpec(const QString &dir, const QString &baseName, const QString &kind,
                                   const QVariantMap &options) const
 {
@@ -207,6 +225,7 @@ QString TestSupport::writeRide(const QString &dir, const QString &baseName, cons
     spec.trackLengthM = options.value("trackLength", spec.trackLengthM).toDouble();
     spec.gpsFix = options.value("gps", true).toBool();
     spec.wheelPulses = options.value("wheelSensor", true).toBool();
+    spec.overTravel = options.value("overTravel", spec.overTravel).toDouble();
     // The header and the notes, for runs that must differ in every value a view shows.
     spec.serial = options.value("serial", spec.serial).toUInt();
     spec.firmware = options.value("firmware", spec.firmware).toDouble();

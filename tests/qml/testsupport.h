@@ -66,7 +66,8 @@ public:
                                           int samples, const QVariantMap &notes) const;
     // Writes a generated bike ride (MTB, GPS loop) into dir; options: "seconds" (default 20),
     // "rate" (1000 or 500), "trackSeed", "runSeed", "pace", "trackLength" (m), "gps" (false: no
-    // fix), "wheelSensor" (false: no wheel pulses), "kind" (another generator kind on the same
+    // fix), "wheelSensor" (false: no wheel pulses), "overTravel" (how far past the notes' travel
+    // the wheels go, a share), "kind" (another generator kind on the same
     // ride, such as "v3-car"); of the header "serial", "firmware", "hardware", "deviceName",
     // "userName", "runMode", "start" (ISO date and time, UTC); "notes", a map of the notes'
     // texts by their member name ("riderName", "location", "model", ...), "stemLength",
@@ -83,6 +84,9 @@ public:
     // types of CH1 to CH8).
     Q_INVOKABLE QString writeRunSpec(const QString &dir, const QString &baseName, const QString &kind,
                                      const QVariantMap &options) const;
+    // Rows [from, to) of a column of a run's table model (RunDataModel, read through the charts'
+    // column reader), as numbers; rows past the column read 0.
+    Q_INVOKABLE QVariantList columnValues(QObject *model, int column, int from, int to) const;
     // SHA-256 of the bytes of a file of any size, as hexadecimal text; empty when unreadable.
     Q_INVOKABLE QString fileDigest(const QString &path) const;
     // SHA-256 of the pixels of an area of a picture of a whole window (as grabWindow takes it,

@@ -171,8 +171,8 @@ TestCase {
         var tab = showTab(data.index)
         if (data.index !== posVsVeloTab) {
             var h = tab.histogramChart
-            verify(h.series[0].maxValueInRange > 0, String(h.series[0].maxValueInRange))
-            compare(h.axis.axisMax, Math.ceil(Math.max(4, h.series[0].maxValueInRange, h.series[1].maxValueInRange)))
+            verify(h.series[0].maxValue > 0, String(h.series[0].maxValue))
+            compare(h.axis.axisMax, Math.ceil(Math.max(4, h.series[0].maxValue, h.series[1].maxValue)))
             compare(item(tab.scatterChart, "run1FrontBrakes").maskDataSize, model1.getColumnLimit(DataFields.BrakeTime))
         } else {
             verify(tab.chart.series[0].maxValueInRange > 0, String(tab.chart.series[0].maxValueInRange))
@@ -242,15 +242,44 @@ TestCase {
         UiLogic[flags[1]] = false
         UiLogic[flags[2]] = true
         UiLogic[flags[3]] = true
-        verify(!isFinite(h.series[2].maxValueInRange) || h.series[2].maxValueInRange === 0,
-               String(h.series[2].maxValueInRange))
+        verify(!isFinite(h.series[2].maxValue) || h.series[2].maxValue === 0, String(h.series[2].maxValue))
         compare([h.axis.axisMin, h.axis.axisMax], [0, 4])
         UiLogic[flags[0]] = true
         UiLogic[flags[1]] = true
-        var top = Math.ceil(Math.max(4, h.series[0].maxValueInRange, h.series[1].maxValueInRange))
+        var top = Math.ceil(Math.max(4, h.series[0].maxValue, h.series[1].maxValue))
         compare(h.axis.axisMax, top)
         for (var i = 0; i < flags.length; ++i)
             UiLogic[flags[i]] = kept[i]
+    }
+
+    // Over a narrow selection the percentage axis still holds the highest bar of the run's
+    // histograms shown: the bars are the whole run's, whatever rows the selection spans.
+    function test_02b_axisHoldsTheHighestBarOverASelection_data() {
+        return [{ tag: "position", index: positionTab, prefix: "PDist" },
+                { tag: "velocity", index: velocityTab, prefix: "VDist" }]
+    }
+    function test_02b_axisHoldsTheHighestBarOverASelection(data) {
+        var tab = showTab(data.index)
+        var h = tab.histogramChart
+        var flags = ["r1" + data.prefix + "ForkChecked", "r1" + data.prefix + "ShockChecked"]
+        var kept = flags.map(function (f) { return UiLogic[f] })
+        flags.forEach(function (f) { UiLogic[f] = true })
+        resetSelection()
+        SelecMgr.selectionFrom = 0.05
+        SelecMgr.selectionTo = 0.15
+        SelecMgr.updateModelsRanges()
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        h.renderJolChart()
+        var top = 0
+        for (var i = 0; i < 2; ++i) {
+            var bars = TestSupport.columnValues(model1, h.series[i].yColumn, 0, model1.getColumnLimit(h.series[i].yColumn))
+            bars.forEach(function (b) { top = Math.max(top, b) })
+        }
+        verify(top > 0)
+        verify(h.axis.axisMax >= top, "highest bar " + top + " above the axis' " + h.axis.axisMax)
+        compare(h.axis.axisMax, Math.ceil(Math.max(4, top)))
+        flags.forEach(function (f, k) { UiLogic[f] = kept[k] })
+        resetSelection()
     }
 
     // A zoom step of a dialog that would bring xMax or the axis maximum to 0 or below does

@@ -247,8 +247,8 @@ TestCase {
         loadComparison()
         var chart = chartOf(data)
         var n = data.roles.length
-        // The speed axis follows the maxima over the selection's rows, the others the whole run's.
-        var figure = data.tag.indexOf("speed") === 0 ? "maxValueInRange" : "maxValue"
+        // Every axis follows the highest bars, whatever the selection.
+        var figure = "maxValue"
         var flags = chart.series.map(function (s) { return s.row.flag })
         var kept = flags.map(function (f) { return UiLogic[f] })
         try {
@@ -282,7 +282,7 @@ TestCase {
         var kept = flags.map(function (f) { return UiLogic[f] })
         try {
             flags.forEach(function (f) { UiLogic[f] = true })
-            chart.series.forEach(function (s, i) { s.maxValueInRange = i < 2 ? data.run1 : data.run2 })
+            chart.series.forEach(function (s, i) { s.maxValue = i < 2 ? data.run1 : data.run2 })
             compare(chart.axis.axisMaxVal, data.expected)
         } finally {
             flags.forEach(function (f, i) { UiLogic[f] = kept[i] })
@@ -412,7 +412,7 @@ TestCase {
     function test_k_updateProtocol(data) {
         loadComparison()
         var chart = chartOf(data.c)
-        var figure = data.c.tag === "speed" ? "maxValueInRange" : "maxValue"
+        var figure = "maxValue"
         var series = chart.series[0]
         var kept = [ChartsVisibMgr.extAcc100g1, ChartsVisibMgr.extAcc100g2, ChartsVisibMgr.extAcc100g3,
                     ChartsVisibMgr.extAcc100g4]

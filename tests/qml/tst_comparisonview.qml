@@ -209,6 +209,49 @@ TestCase {
         compare(String(item(firstTab.deltaControls, "compDeltaRun2").boxColor), String(Palette.none))
     }
 
+    // The main run alone, before any run is compared, over a selection: the distance axis is
+    // the main run's own distance over the selection, with three labels or more inside it, and
+    // the main run's series are drawn there; the delta axis is labelled too.
+    function test_01c_mainRunAloneOverASelection() {
+        if (!Jol.run.mainData.isOpen)
+            openMain(ride("Alone", { trackLength: 1000 }))
+        compare(Jol.run.comparData.isOpen, false)
+        var model1 = Jol.run.mainData.model
+        var rows = model1.getColumnLimit(DataFields.DistanceRun1)
+        verify(rows > 100, "the main run's distance column holds " + rows + " rows")
+        var metres = TestSupport.columnValues(model1, DataFields.DistanceRun1, 0, rows)
+        var total = metres[rows - 1]
+        verify(total > 30, "the ride covers " + total + " m")
+        fuzzyCompare(comparison.distance, total, 1e-9)
+        SelecMgr.resetData()
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        SelecMgr.selectionFrom = 0.4
+        SelecMgr.selectionTo = 0.8
+        SelecMgr.updateModelsRanges()
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        var chart = channelChart().chart
+        fuzzyCompare(chart.xMin, 0.4 * total, 1e-6)
+        fuzzyCompare(chart.xMax, 0.8 * total, 1e-6)
+        // The fork of the main run has samples in the window, and is drawn.
+        var fork = series(1, "fork")
+        verify(fork.visible)
+        var inWindow = metres.filter(function (m) { return m >= chart.xMin && m <= chart.xMax }).length
+        verify(inWindow > 100, inWindow + " samples between " + chart.xMin + " and " + chart.xMax + " m")
+        var charts = [channelChart(), firstTab.deltaChart]
+        for (var i = 0; i < charts.length; ++i) {
+            charts[i].chart.dirty = true
+            charts[i].chart.updateChart()
+            var labels = charts[i].chart.tickLabels()
+            verify(labels.x.length >= 3, JSON.stringify(labels.x))
+            labels.x.forEach(function (l) {
+                verify(Number(l) >= charts[i].chart.xMin - 1e-6 && Number(l) <= charts[i].chart.xMax + 1e-6, l)
+            })
+            verify(labels.y.length > 0 && labels.y[0].length >= 3, JSON.stringify(labels.y))
+        }
+        SelecMgr.resetData()
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+    }
+
     function test_02_loadSameLoop() {
         openMain(ride("Main ride", { trackLength: 1000 }))
         var count = UiLogic.runLoadCount
@@ -470,16 +513,21 @@ TestCase {
             { tag: "span 5", min: -2, max: 3, axisMin: -2, axisMax: 3, decimals: 1, step: 0.6, first: -1.8 },
             { tag: "all positive", min: 0.2, max: 0.7, axisMin: 0, axisMax: 0.7, decimals: 2, step: 0.08, first: 0 },
             { tag: "all negative", min: -0.7, max: -0.2, axisMin: -0.7, axisMax: 0, decimals: 2, step: 0.08, first: -0.64 },
-            { tag: "empty series", min: NaN, max: NaN, axisMin: 0, axisMax: 0, decimals: 3, step: 0, first: NaN },
-            { tag: "span below 0.008", min: 0, max: 0.007, axisMin: 0, axisMax: 0.007, decimals: 3, step: 0, first: NaN }
+            // Under 0.01 s the axis is widened evenly to 0.01 s: its ticks read three labels or more.
+            { tag: "empty series", min: NaN, max: NaN, axisMin: -0.005, axisMax: 0.005, decimals: 3, step: 0.001,
+              first: -0.005 },
+            { tag: "the same run: all 0", min: 0, max: 0, axisMin: -0.005, axisMax: 0.005, decimals: 3, step: 0.001,
+              first: -0.005 },
+            { tag: "span below 0.008", min: 0, max: 0.007, axisMin: -0.0015, axisMax: 0.0085, decimals: 3, step: 0.001,
+              first: -0.001 }
         ]
     }
     function test_09_deltaAxis(data) {
         var chart = firstTab.deltaChart
         chart.areaSeries.minValueInRange = data.min
         chart.areaSeries.maxValueInRange = data.max
-        compare(chart.axis.axisMin, data.axisMin)
-        compare(chart.axis.axisMax, data.axisMax)
+        fuzzyCompare(chart.axis.axisMin, data.axisMin, 1e-12)
+        fuzzyCompare(chart.axis.axisMax, data.axisMax, 1e-12)
         compare(chart.axis.decimalNumbers, data.decimals)
         fuzzyCompare(chart.axis.tickCount, data.step, 1e-12)
         if (isNaN(data.first))
@@ -487,6 +535,15 @@ TestCase {
         else
             fuzzyCompare(chart.axis.bottomStartForTicks, data.first, 1e-12)
         compare(chart.axis.tickStyle, JolAxis.TickStepStyle)
+        // Three labels or more, each within the axis.
+        chart.chart.dirty = true
+        chart.chart.updateChart()
+        var labels = chart.chart.tickLabels().y[0]
+        verify(labels.length >= 3, JSON.stringify(labels))
+        labels.forEach(function (l) {
+            var v = Number(l)
+            verify(v >= chart.axis.axisMin - 1e-9 && v <= chart.axis.axisMax + 1e-9, l)
+        })
         chart.refresh(true)
     }
 
@@ -810,8 +867,8 @@ TestCase {
         var speedTop = 0
         var speedSeries = tab.speedChart.series
         for (var i = 0; i < speedSeries.length; ++i) {
-            if (speedSeries[i].shown && speedSeries[i].maxValueInRange < 100)
-                speedTop = Math.max(speedTop, speedSeries[i].maxValueInRange)
+            if (speedSeries[i].shown)
+                speedTop = Math.max(speedTop, speedSeries[i].maxValue)
         }
         verify(speedTop > 4, String(speedTop))
         compare(tab.speedChart.axis.axisMax, Math.ceil(speedTop))

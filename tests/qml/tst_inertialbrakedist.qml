@@ -452,7 +452,7 @@ TestCase {
         compare(buttons.map(function (b) { return b.text }), data.speed)
         var speed = item(view, "speedDistChart")
         compare(speed.chart.xMax, 80)
-        verify(speed.series[2].maxValueInRange > 0, "GPS speeds counted")
+        verify(speed.series[2].maxValue > 0, "GPS speeds counted")
 
         setFlags(["distSelecFBrakeChecked", "distSelecRBrakeChecked"], true)
         select(0.25, 0.5)
@@ -520,8 +520,8 @@ TestCase {
         select(0, 1)
     }
 
-    // The speed axis follows the shown series' maxima over the selection's rows, a bar of 100
-    // (a sensor that never turned) included, and counts one that is not a number as 0.
+    // The speed axis follows the shown series' highest bars, a bar of 100 (a sensor that never
+    // turned) included, and counts one that is not a number as 0.
     function test_h_speedAxis_data() {
         return [
             { tag: "in range", gps: 37.2, expected: 38 },
@@ -535,9 +535,9 @@ TestCase {
     function test_h_speedAxis(data) {
         var view = showView(JolViews.BrakesSpeedDistView, "brakesSpeedDistView")
         var speed = item(view, "speedDistChart")
-        speed.series[0].maxValueInRange = 2.5
-        speed.series[1].maxValueInRange = 3.5
-        speed.series[2].maxValueInRange = data.gps
+        speed.series[0].maxValue = 2.5
+        speed.series[1].maxValue = 3.5
+        speed.series[2].maxValue = data.gps
         compare(speed.axis.axisMaxVal, data.expected)
         compare(speed.axis.axisMax, data.expected)
         // A hidden series does not count.
@@ -665,9 +665,8 @@ TestCase {
         zoom.yZoomMinus()
         verify(close(chart.axis.axisMax, top + data.yStep))
         // Zoomed, the axis no longer follows the data; reset, it does again.
-        var key = chart.useRangeAggregate ? "maxValueInRange" : "maxValue"
         verify(chart.series[0].shown)
-        chart.series[0][key] = top + 10.3
+        chart.series[0].maxValue = top + 10.3
         compare(chart.axis.axisMaxVal, top + 11)
         verify(close(chart.axis.axisMax, top + data.yStep))
         // As many steps as bring the top down to the floor (the percentages reach 100).

@@ -465,7 +465,11 @@ TestCase {
             { tag: "position histograms", page: "PositionDistribView_Report", chart: 0, peakAbove4: true },
             { tag: "velocity histograms", page: "VelocityDistribView_Report", chart: 0, peakAbove4: false },
             { tag: "stroke-length histograms", page: "StrokeLengthView_Report", chart: 0, peakAbove4: false },
-            { tag: "deep-stroke histograms", page: "StrokeLengthView_Report", chart: 1, peakAbove4: false }
+            { tag: "deep-stroke histograms", page: "StrokeLengthView_Report", chart: 1, peakAbove4: false },
+            // The speed histograms are of the whole run: a selection leaves their axis as it is.
+            { tag: "speed histograms", page: "BrakesSpeedView_Report", chart: 1, peakAbove4: true },
+            { tag: "speed histograms with a selection", page: "BrakesSpeedView_Report", chart: 1, peakAbove4: true,
+              selection: [0.45, 0.55] }
         ]
     }
 
@@ -475,7 +479,15 @@ TestCase {
         if (String(Jol.run.name).indexOf("Report-ride") !== 0)
             openRide()
         var c = pageCharts(data.page)[data.chart]
-        var model = Jol.run.mainData.model
+        var selection = data.selection || [0, 1]
+        SelecMgr.selectionFrom = selection[0]
+        SelecMgr.selectionTo = selection[1]
+        SelecMgr.updateModelsRanges()
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        // The report's own figures, as an export computes them before its pages refresh.
+        exporter.prepareFigures()
+        tryVerify(function () { return !exporter.figures.pending })
+        var model = exporter.figures
         var peak = 0
         for (var i = 0; i < c.series.length; ++i) {
             var s = c.series[i]
@@ -490,6 +502,8 @@ TestCase {
         exporter.startRendering()
         var axis = ("yAxis" in c) ? c.yAxis : c.axis
         compare(axis.axisMax, Math.ceil(Math.max(4, peak)))
+        SelecMgr.resetData()
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
     }
 
     // Every item the export grabs gives a picture with something drawn in it.
@@ -509,5 +523,120 @@ TestCase {
             // may be the plain map.
             verify(TestSupport.colourCount(path) > (i === 0 ? 0 : 2), objectNames[i])
         }
+    }
+
+    // The window's view and the report page of one kind of chart, and what is compared of them:
+    // the axis titles and figures the chart draws.
+    function showWindowView(view) {
+        JolSM.switchView(view)
+        tryVerify(function () {
+            return page.viewStack.currentItem === page.viewPages[view] && !page.viewStack.busy
+                    && JolSM.activeState === "idle" && !SelecMgr._figuresPending
+        })
+    }
+    function shownOf(view, name) {
+        showWindowView(view)
+        var p = page.viewPages[view]
+        var found = p.page && p.page[name] ? p.page[name] : Fixture.byName(p, name)
+        verify(found, name)
+        return found
+    }
+    function figuresOf(kind, c) {
+        switch (kind) {
+        case "position":
+            return [c.chart.xLabel, c.axis.label, c.chart.xMax, c.series[0].maxValue, c.series[1].maxValue]
+        case "velocity":
+            return [c.chart.xLabel, c.chart.xMax, c.series[0].maxValue, c.series[1].maxValue]
+        case "velocity scatter":
+            return [c.chart.xLabel, c.axis.label, c.chart.xMax, c.axis.axisMax]
+        case "stroke length":
+            return [c.xLabel, c.yAxis.label, c.xMax, c.series[0].maxValue, c.series[1].maxValue]
+        case "deep stroke":
+            return [c.xLabel, c.xMin, c.xMax]
+        default: // incremental
+            return [c.yAxis.label, c.series[0].maxValue, c.series[1].maxValue]
+        }
+    }
+    readonly property var travelCharts: [
+        { kind: "position", page: "PositionDistribView_Report", chart: 0, view: JolViews.PositionDistView,
+          name: "histogramChart" },
+        { kind: "velocity", page: "VelocityDistribView_Report", chart: 0, view: JolViews.VelocityDistView,
+          name: "histogramChart" },
+        { kind: "velocity scatter", page: "VelocityDistribView_Report", chart: 1, view: JolViews.VelocityDistView,
+          name: "scatterChart" },
+        { kind: "stroke length", page: "StrokeLengthView_Report", chart: 0, view: JolViews.StrokeLengthView,
+          name: "strokeLengthChart" },
+        { kind: "deep stroke", page: "StrokeLengthView_Report", chart: 1, view: JolViews.StrokeLengthView,
+          name: "deepStrokeChart" },
+        { kind: "incremental", page: "IncrementalChartsView_Report", chart: 0, view: JolViews.IncremChartsView,
+          name: "totalSuspensionChart" }
+    ]
+
+    // A report made under each travel type and unit of its preferences, with the window on the
+    // same choice and on the other: every page whose charts follow the travel choice shows the
+    // axis titles and the figures that the window's view shows under the preferences' choice
+    // (the report reads figures computed under its own choice, never the window's), and the
+    // window keeps its own choice.
+    function test_10_pagesTakeTheReportsTravel_data() {
+        var rows = []
+        var choices = [[SuspTravelType.Suspension, SuspTravelUnit.Percent, "Suspension, %"],
+                       [SuspTravelType.Suspension, SuspTravelUnit.Millim, "Suspension, mm"],
+                       [SuspTravelType.Wheel, SuspTravelUnit.Percent, "Wheel, %"],
+                       [SuspTravelType.Wheel, SuspTravelUnit.Millim, "Wheel, mm"]]
+        choices.forEach(function (c) {
+            var otherType = c[0] === SuspTravelType.Suspension ? SuspTravelType.Wheel : SuspTravelType.Suspension
+            var otherUnit = c[1] === SuspTravelUnit.Percent ? SuspTravelUnit.Millim : SuspTravelUnit.Percent
+            rows.push({ tag: c[2] + ", window the same", type: c[0], unit: c[1], windowType: c[0], windowUnit: c[1] })
+            rows.push({ tag: c[2] + ", window the other", type: c[0], unit: c[1], windowType: otherType,
+                        windowUnit: otherUnit })
+        })
+        return rows
+    }
+    function test_10_pagesTakeTheReportsTravel(data) {
+        if (String(Jol.run.name).indexOf("Report-ride") !== 0)
+            openRide()
+        var settled = function () {
+            return JolSM.activeState === "idle" && !SelecMgr._figuresPending && !Jol.run.mainData.model.distributionsPending
+        }
+        CppUiLogic.suspTravelType = data.windowType
+        CppUiLogic.suspTravelUnit = data.windowUnit
+        tryVerify(settled)
+        exporter.suspTravelType = data.type
+        exporter.suspTravelUnit = data.unit
+        // As an export: the report's figures, then the pages' refresh.
+        exporter.prepareFigures()
+        tryVerify(function () { return !exporter.figures.pending && Fixture.stillLoading(report) === null })
+        // As the export: the pages refresh, and refresh again while a chart is left behind (a
+        // page laid out anew after the run's open).
+        exporter.startRendering()
+        var pending = ""
+        tryVerify(function () {
+            pending = ""
+            travelCharts.forEach(function (t) {
+                var left = TestSupport.reportViewPending(item(t.page))
+                if (left !== "")
+                    pending = t.page + ": " + left
+            })
+            if (pending !== "")
+                exporter.startRendering()
+            return pending === ""
+        }, 30000, pending)
+        var reported = travelCharts.map(function (t) { return figuresOf(t.kind, pageCharts(t.page)[t.chart]) })
+        compare(CppUiLogic.suspTravelType, data.windowType, "the window's travel type")
+        compare(CppUiLogic.suspTravelUnit, data.windowUnit, "the window's travel unit")
+
+        // The window's views under the report's choice.
+        CppUiLogic.suspTravelType = data.type
+        CppUiLogic.suspTravelUnit = data.unit
+        tryVerify(settled)
+        for (var i = 0; i < travelCharts.length; ++i) {
+            var t = travelCharts[i]
+            var c = shownOf(t.view, t.name)
+            c.renderJolChart()
+            compare(reported[i], figuresOf(t.kind, c), t.kind)
+        }
+        CppUiLogic.suspTravelType = SuspTravelType.Suspension
+        CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
+        tryVerify(settled)
     }
 }

@@ -353,13 +353,13 @@ TestCase {
     function test_4_suspensionColumns_data() {
         return [
             { tag: "suspension %", travel: SuspTravelType.Suspension, unit: SuspTravelUnit.Percent, suffix: "",
-              max1: 100, max2: 100, axisUnit: "%" },
+              max1: 100, max2: 100, axisUnit: "%", deep: 112.76 },
             { tag: "suspension mm", travel: SuspTravelType.Suspension, unit: SuspTravelUnit.Millim, suffix: "_mm",
-              max1: 160, max2: 65, axisUnit: "mm" },
+              max1: 160, max2: 65, axisUnit: "mm", deep: 180.4 },
             { tag: "wheel %", travel: SuspTravelType.Wheel, unit: SuspTravelUnit.Percent, suffix: "_Wheel",
-              max1: 100, max2: 100, axisUnit: "%" },
+              max1: 100, max2: 100, axisUnit: "%", deep: 104.06 },
             { tag: "wheel mm", travel: SuspTravelType.Wheel, unit: SuspTravelUnit.Millim, suffix: "_Wheel_mm",
-              max1: 160, max2: 150, axisUnit: "mm" }
+              max1: 160, max2: 150, axisUnit: "mm", deep: 160.5 }
         ]
     }
 
@@ -378,6 +378,11 @@ TestCase {
             compare(c.chartItem.yColumn, DataFields["Suspension" + n + data.suffix], "row " + n)
             compare(c.axis.axisMax, n === 2 ? data.max2 : data.max1, "row " + n)
             compare(c.axis.axisUnit, data.axisUnit)
+            // A travel in the window deeper than the notes' travel reaches the axis too.
+            var kept = c.chartItem.maxValueInRange
+            c.chartItem.maxValueInRange = data.deep
+            compare(c.axis.axisMax, data.deep, "row " + n + " past its travel")
+            c.chartItem.maxValueInRange = kept
         }
         sections[0].suspTravel = saved[0]
         sections[1].suspTravel = saved[1]

@@ -26,6 +26,16 @@ TestCase {
         target: Jol.run.mainData.controller
         signalName: "allCalculationsFinished"
     }
+    SignalSpy {
+        id: compFinishedSpy
+        target: Jol.run.comparData.controller
+        signalName: "allCalculationsFinished"
+    }
+    SignalSpy {
+        id: sectionSpy
+        target: Jol.run.mainData.summary.summaryData
+        signalName: "suspWheelSectionChanged"
+    }
 
     function initTestCase() {
         TestSupport.clearWarnings()
@@ -339,5 +349,164 @@ TestCase {
         CppUiLogic.selectionTo = 1
         CppUiLogic.selectionFromAxis = 0
         CppUiLogic.selectionToAxis = 1
+    }
+
+    function openRide(name, options) {
+        var folder = TestSupport.makeFolder("summary rides")
+        var path = TestSupport.writeRide(folder, name, options)
+        verify(path !== "", name)
+        finishedSpy.clear()
+        sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        showStack()
+        showSummary()
+    }
+
+    // A figure of a sensor the run does not have reads "-", not 0: the GPS rows of a ride
+    // without a GPS fix, the wheel-sensor rows of a car without wheel sensors; the figures it
+    // has read numbers.
+    function test_9_sensorsTheRunHasNot_data() {
+        var gps = ["summaryMovingTime", "summaryGpsAvg", "summaryGpsMax", "summaryGpsDistance"]
+        var sensor = ["summarySensorAvg", "summarySensorMax", "summarySensorDistance"]
+        return [
+            { tag: "a ride without GPS", ride: { seconds: 20, gps: false }, dash: gps, numbers: sensor },
+            { tag: "a car without wheel sensors", ride: { seconds: 20, kind: "v3-car" }, dash: sensor, numbers: gps },
+            { tag: "a ride with both", ride: { seconds: 20 }, dash: [], numbers: gps.concat(sensor) }
+        ]
+    }
+    function test_9_sensorsTheRunHasNot(data) {
+        openRide("Sensors " + data.tag, data.ride)
+        data.dash.forEach(function (name) { compare(mainText(name), "-", name) })
+        data.numbers.forEach(function (name) {
+            var text = mainText(name)
+            verify(/^[0-9]+\.[0-9]( .+)?$/.test(text), name + ": " + text)
+        })
+        shot("summary-sensors-" + data.tag.replace(/ /g, "-"))
+    }
+
+    // The timing device's sensor distance is the distance its own speed covers: the mean speed
+    // over the run's time, in metres, as the summary's other rows give them.
+    function test_9b_timingDeviceDistance() {
+        var folder = TestSupport.makeFolder("summary timing")
+        var path = TestSupport.writeRun(folder, "Timing", "chr-v11", 60000, "ride")
+        verify(path !== "")
+        finishedSpy.clear()
+        sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        // The generated timing device's notes name suspension travels without sensors: the
+        // program says it computes no travel from them, which is no concern of these figures.
+        TestSupport.warnings().forEach(function (w) {
+            verify(w.indexOf("travel not computed") >= 0 || w.indexOf("This plugin does not support ") === 0, w)
+        })
+        TestSupport.clearWarnings()
+        showStack()
+        showSummary()
+        var speed = record.sensorAvgSpeed
+        verify(speed > 5, "mean speed " + speed)
+        var covered = speed / 3.6 * record.totalRunTime
+        var distance = record.sensorTotalDistance
+        verify(Math.abs(distance - covered) <= 0.01 * covered + 1, distance + " m against " + covered + " m")
+        compare(mainText("summarySensorDistance"), distance.toFixed(1) + " m")
+        shot("summary-timing-device")
+        // The next tests start from a telemetry run.
+        openRide("After the timing device", { seconds: 20 })
+    }
+
+    // Over a range of a few samples the velocity rows agree with their counters: a compression
+    // (rebound) the counter does not count has no figures ("-"), and a 95th percentile is never
+    // beyond its peak.
+    function test_9c_shortRangeFigures_data() {
+        return [
+            { tag: "two samples", samples: 2 },
+            { tag: "ten samples", samples: 10 }
+        ]
+    }
+    function test_9c_shortRangeFigures(data) {
+        openRide("Short ranges", { seconds: 20 })
+        var n = Jol.run.mainData.model.getColumnLimit(DataFields.SuspensionTime)
+        var checked = 0
+        for (var k = 0; k < 12; ++k) {
+            var from = (1031 + k * 1487) / n
+            CppUiLogic.selectionFromAxis = from
+            CppUiLogic.selectionToAxis = from + data.samples / n
+            summary.syncSelec = true
+            sectionSpy.clear()
+            summary.updateCalcs()
+            // The figures are taken over in one step, which announces the sections.
+            tryVerify(function () { return sectionSpy.count > 0 })
+            for (var p = 1; p <= 2; ++p) {
+                var kinds = [["Compression", 1], ["Rebound", -1]]
+                for (var i = 0; i < kinds.length; ++i) {
+                    var name = kinds[i][0]
+                    var counter = mainText("summary" + name + "Counter" + p)
+                    var avg = mainText("summary" + name + "Avg" + p)
+                    var max = mainText("summary" + (name === "Compression" ? "CompressionMax" : "ReboundMax") + p)
+                    var p95 = mainText("summary" + name + "95th" + p)
+                    if (counter === "0 times") {
+                        ++checked
+                        compare([avg, max, p95], ["-", "-", "-"], name + " " + p + " from " + from * n)
+                    } else if (max !== "-" && p95 !== "-") {
+                        var sign = kinds[i][1]
+                        verify(sign * parseFloat(p95) <= sign * parseFloat(max),
+                               name + " " + p + ": 95th " + p95 + " beyond its max " + max)
+                    }
+                }
+            }
+        }
+        verify(checked > 0)
+        summary.syncSelec = false
+        CppUiLogic.selectionFromAxis = 0
+        CppUiLogic.selectionToAxis = 1
+    }
+
+    // Beside another run, a figure of a suspension one of the runs does not have reads "-" in
+    // that run's column (a bike's beside a car's rear suspensions), counters included; a
+    // suspension it has reads its figures.
+    function test_9d_suspensionsOneRunHasNot_data() {
+        return [
+            { tag: "a bike compared with a car", main: { seconds: 20 }, comp: { seconds: 20, kind: "v3-car" },
+              mainSuspensions: 2, compSuspensions: 4 },
+            { tag: "a car compared with a bike", main: { seconds: 20, kind: "v3-car" }, comp: { seconds: 20 },
+              mainSuspensions: 4, compSuspensions: 2 }
+        ]
+    }
+    function test_9d_suspensionsOneRunHasNot(data) {
+        // The comparison run first, then the main run opened beside it: the panels are the main
+        // run's.
+        if (!Jol.run.mainData.isOpen)
+            openRide("First " + data.tag, { seconds: 20 })
+        var folder = TestSupport.makeFolder("summary comparison")
+        var other = TestSupport.writeRide(folder, "Comparison " + data.tag, data.comp)
+        compFinishedSpy.clear()
+        TestSupport.answerQuestions(true)
+        Jol.run.comparison.loadComparisonRun(TestSupport.fileUrl(other), "Overlap", "Overlap %1")
+        compFinishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.comparData.isOpen && JolSM.activeState === "idle" })
+        openRide("Main " + data.tag, data.main)
+        verify(Jol.run.comparData.isOpen)
+        view.isCompView = true
+        var rows = ["summaryPositionAvg", "summaryCompressionMax", "summaryCompressionCounter", "summaryReboundCounter",
+                    "summaryStrokeTotal"]
+        var shown = 0
+        for (var p = 1; p <= 4; ++p) {
+            var panel = item("summarySuspPanel" + p)
+            if (!panel || !panel.visible)
+                continue
+            ++shown
+            rows.forEach(function (name) {
+                var texts = [[mainText(name + p), p <= data.mainSuspensions], [compText(name + p), p <= data.compSuspensions]]
+                texts.forEach(function (t, column) {
+                    if (t[1])
+                        verify(/^[0-9]/.test(t[0]), name + p + " column " + column + ": " + t[0])
+                    else
+                        compare(t[0], "-", name + p + " column " + column)
+                })
+            })
+        }
+        compare(shown, data.mainSuspensions)
+        shot("summary-comparison-" + data.tag.replace(/ /g, "-"))
+        view.isCompView = false
     }
 }

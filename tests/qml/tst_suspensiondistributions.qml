@@ -955,4 +955,152 @@ TestCase {
         compare(c.series[0].dataSize, jolModel.getColumnLimit(DataFields.PositionDistribution_xAxis))
         c.destroy()
     }
+
+    // Opens a generated ride of these options (once: a later call with the same keeps it).
+    function openRide(options) {
+        var key = JSON.stringify(options)
+        if (openKind === key && Jol.run.mainData.isOpen)
+            return
+        var folder = TestSupport.makeFolder("distribution rides " + Object.keys(options).join(" "))
+        var path = TestSupport.writeRide(folder, "Ride-" + Object.keys(options).length, options)
+        verify(path !== "", key)
+        finishedSpy.clear()
+        sideBar.runsBrowserItem.browser.openJolRun(TestSupport.fileUrl(path))
+        finishedSpy.wait(60000)
+        tryVerify(function () { return Jol.run.mainData.isOpen && JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        openKind = key
+    }
+
+    // The selection from..to of the whole run (the selection manager takes ratios of the window
+    // shown, so the whole run is shown first).
+    function selectRatios(from, to) {
+        SelecMgr.resetData()
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+        SelecMgr.selectionFrom = from
+        SelecMgr.selectionTo = to
+        SelecMgr.updateModelsRanges()
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+    }
+
+    // Every distribution shows all it counted, over the whole run and over a selection around
+    // the sample furthest out: a car faster than 80 km/h (speed), a ride whose bottom-outs go
+    // past the notes' travel (position, in % and in mm) and a rear wheel faster than 4000 mm/s
+    // (velocity). Every sample of the range lies in a bin, the bars add up to 100 (less one hit
+    // for the velocity, whose hits start at 1) and the bars with data lie inside both axes.
+    function test_r_allCounted_data() {
+        var car = { kind: "v3-car", seconds: 40, pace: 1.4, rate: 500 }
+        var deep = { seconds: 90, overTravel: 0.3, rate: 500, pace: 1.5 }
+        return [
+            { tag: "car speed, whole run", ride: car, chart: "speed", column: "GpsSpeed", nominal: 80,
+              selection: false },
+            { tag: "car speed, selection", ride: car, chart: "speed", column: "GpsSpeed", nominal: 80,
+              selection: true },
+            { tag: "travel over 100 %, whole run", ride: deep, chart: "position", column: "Suspension1",
+              unit: SuspTravelUnit.Percent, nominal: 100, selection: false },
+            { tag: "travel over 100 %, selection", ride: deep, chart: "position", column: "Suspension1",
+              unit: SuspTravelUnit.Percent, nominal: 100, selection: true },
+            { tag: "travel past the notes' mm, selection", ride: deep, chart: "position", column: "Suspension1_mm",
+              unit: SuspTravelUnit.Millim, nominal: 160, selection: true },
+            { tag: "fork over 4000 mm/s, whole run", ride: deep, chart: "velocity", column: "SuspensionVelocity1",
+              nominal: 4000, selection: false },
+            { tag: "rear wheel over 4000 mm/s, selection", ride: deep, chart: "velocity",
+              column: "SuspensionVelocity2_Wheel", type: SuspTravelType.Wheel, nominal: 4000, selection: true }
+        ]
+    }
+    function test_r_allCounted(data) {
+        openRide(data.ride)
+        CppUiLogic.suspTravelType = data.type !== undefined ? data.type : SuspTravelType.Suspension
+        CppUiLogic.suspTravelUnit = data.unit !== undefined ? data.unit : SuspTravelUnit.Percent
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending && !jolModel.distributionsPending })
+        var column = DataFields[data.column]
+        // The GPS speed is counted whole (its time base is thinned out for the map).
+        var timeColumn = data.chart === "velocity" ? DataFields.SuspensionTimeVelocity
+                       : data.chart === "speed" ? column : DataFields.SuspensionTime
+        var n = Math.min(jolModel.getColumnLimit(timeColumn), jolModel.getColumnLimit(column))
+        var all = TestSupport.columnValues(jolModel, column, 0, n)
+        // The sample furthest out of the run, and a selection around it.
+        var far = 0
+        for (var k = 1; k < n; ++k) {
+            if (Math.abs(all[k]) > Math.abs(all[far]))
+                far = k
+        }
+        verify(Math.abs(all[far]) > data.nominal, "the ride goes past " + data.nominal + ": " + all[far])
+        var from = data.selection ? Math.max(0, far / n - 0.2) : 0
+        var to = data.selection ? Math.min(1, far / n + 0.1) : 1
+        selectRatios(from, to)
+
+        var view = { speed: JolViews.BrakesSpeedDistView, position: JolViews.PositionDistView,
+                     velocity: JolViews.VelocityDistView }[data.chart]
+        showView(view)
+        var chart = data.chart === "speed" ? Fixture.byName(page.viewPages[view], "speedDistChart")
+                                           : page.viewPages[view].page.histogramChart
+        var series
+        if (data.chart === "speed") {
+            UiLogic.sDistGpsChecked = true
+            series = chart.series[2]
+        } else {
+            var prefix = data.chart === "position" ? "pDist" : "vDist"
+            setFlags(prefix, false, false)
+            var shown = data.column.indexOf("2") >= 0 ? 2 : 1
+            UiLogic[prefix + "Susp" + shown + (data.selection ? "SelecChecked" : "Checked")] = true
+            series = chart.series[shown - 1 + (data.selection ? 4 : 0)]
+        }
+        tryVerify(function () { return series.visible })
+        chart.renderJolChart()
+
+        // The samples the histogram counts: the speed's are the whole run's in every case.
+        var first = data.selection && data.chart !== "speed" ? Math.trunc(n * from) : 0
+        var last = data.selection && data.chart !== "speed" ? Math.trunc(n * to) : n
+        var bars = TestSupport.columnValues(jolModel, series.yColumn, 0, jolModel.getColumnLimit(series.yColumn))
+        var xs = TestSupport.columnValues(jolModel, series.xColumn, 0, jolModel.getColumnLimit(series.xColumn))
+        compare(bars.length, xs.length)
+        var width = xs[1] - xs[0]
+        var origin = xs[0] - (data.chart === "velocity" ? 25 : 0)
+        var bins = xs.length
+        var outside = []
+        var hits = 0
+        for (k = first; k < last; ++k) {
+            var v = all[k]
+            if (!isFinite(v))
+                continue
+            var j = Math.floor((v - origin) / width)
+            var inBins = 0
+            for (var b = Math.max(0, j - 1); b <= Math.min(bins - 1, j + 1); ++b) {
+                if (origin + b * width <= v && v <= origin + (b + 1) * width)
+                    ++inBins
+            }
+            if (inBins === 0)
+                outside.push(v)
+            hits += inBins
+        }
+        verify(hits > 0)
+        compare(outside.length, 0, outside.length + " samples in no bin, such as " + outside.slice(0, 3))
+        var sum = 0
+        var top = 0
+        // Where the bars with data begin and end, each drawn up to the next bin's x.
+        var start = NaN
+        var end = NaN
+        for (b = 0; b < bins; ++b) {
+            sum += bars[b]
+            top = Math.max(top, bars[b])
+            if (bars[b] !== 0) {
+                if (!isFinite(start))
+                    start = xs[b]
+                end = xs[b] + width
+            }
+        }
+        // The velocity's hit count starts at 1.
+        var expectedSum = data.chart === "velocity" ? 100 * hits / (hits + 1) : 100
+        verify(Math.abs(sum - expectedSum) < 1e-9, "the bars add up to " + sum + ", not " + expectedSum)
+        verify(top <= chart.axis.axisMax, "highest bar " + top + " above the axis' " + chart.axis.axisMax)
+        verify(start >= chart.chart.xMin && end <= chart.chart.xMax,
+               "bars from " + start + " to " + end + " outside the x axis " + chart.chart.xMin + " .. " + chart.chart.xMax)
+
+        setFlags("pDist", true, false)
+        setFlags("vDist", true, false)
+        UiLogic.pDistSusp3Checked = UiLogic.pDistSusp4Checked = false
+        UiLogic.vDistSusp3Checked = UiLogic.vDistSusp4Checked = false
+        SelecMgr.resetData()
+        tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+    }
 }

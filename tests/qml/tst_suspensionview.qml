@@ -597,6 +597,40 @@ Item {
             c.speedChartItem.maxValueInRange = 0
         }
 
+        // The travel axes reach the highest travel shown in the window: past 100 % (or past the
+        // notes' travel in mm) where a bottom-out goes deeper; a series not drawn does not count.
+        function test_3_travelAxes_data() {
+            return [
+                { tag: "% within the travel", unit: SuspTravelUnit.Percent, axis: "suspAxis", fork: 88.2, shock: 61, expected: 100 },
+                { tag: "% fork past 100", unit: SuspTravelUnit.Percent, axis: "suspAxis", fork: 112.76, shock: 61, expected: 112.76 },
+                { tag: "% shock past 100", unit: SuspTravelUnit.Percent, axis: "suspAxis", fork: 90, shock: 104.05, expected: 104.05 },
+                { tag: "% hidden shock past 100", unit: SuspTravelUnit.Percent, axis: "suspAxis", fork: 90, shock: 130,
+                  shockHidden: true, expected: 100 },
+                { tag: "% not a number", unit: SuspTravelUnit.Percent, axis: "suspAxis", fork: NaN, shock: 20, expected: 100 },
+                { tag: "mm fork past its travel", unit: SuspTravelUnit.Millim, axis: "suspAxismm", fork: 180.42, shock: 50,
+                  expected: 180.42 }
+            ]
+        }
+        function test_3_travelAxes(data) {
+            setFlags(allFlags)
+            var c = chartComp()
+            CppUiLogic.suspTravelType = SuspTravelType.Suspension
+            CppUiLogic.suspTravelUnit = data.unit
+            UiLogic.stSusp1Checked = true
+            UiLogic.stSusp2Checked = !data.shockHidden
+            var mm = data.unit === SuspTravelUnit.Millim
+            var fork = mm ? c.susp1mmChartItem : c.susp1ChartItem
+            var shock = mm ? c.susp2mmChartItem : c.susp2ChartItem
+            fork.maxValueInRange = data.fork
+            shock.maxValueInRange = data.shock
+            var axis = Fixture.byName(c.chart, data.axis)
+            compare(axis.axisMax, data.expected)
+            fork.maxValueInRange = 0
+            shock.maxValueInRange = 0
+            CppUiLogic.suspTravelUnit = SuspTravelUnit.Percent
+            setFlags(defaultFlags)
+        }
+
         function test_3_customScales_data() {
             return [
                 { tag: "velocity", axis: "suspVelocityAxis", enabled: "custom_suspVelo_enabled", min: "suspVelo_min", max: "suspVelo_max" },
@@ -1043,6 +1077,44 @@ Item {
             compare(row.leftText, c.susp1ChartItem.avgValueInRange.toFixed(1))
             SelecMgr.resetData()
             tryCompare(SelecMgr, "_figuresPending", false)
+        }
+
+        // A timing device's run carries no suspension: with only the travel ticked, the chart
+        // ticks a series the run carries (its wheel speed) and shows its value axis, three
+        // labels or more within it, instead of no value axis at all.
+        function test_e2_runWithoutTheTickedSeries() {
+            openRun("chr-v11")
+            // The generated timing device's notes name suspension travels without sensors: the
+            // program says it computes no travel from them, which is no concern of this chart.
+            TestSupport.warnings().forEach(function (w) {
+                verify(w.indexOf("travel not computed") >= 0 || w.indexOf("This plugin does not support ") === 0, w)
+            })
+            TestSupport.clearWarnings()
+            var c = chartComp()
+            verify(!ChartsVisibMgr.susp1 && !ChartsVisibMgr.susp2)
+            verify(c.anyShown(c.allSeries), "the chart draws none of the run's series")
+            compare(UiLogic.sSpeedSensor1Checked, ChartsVisibMgr.speed1)
+            JolSM.updateViewCycle()
+            tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
+            var shownAxes = []
+            for (var i = 0; i < c.chart.children.length; ++i) {
+                var o = c.chart.children[i]
+                if (o instanceof JolAxis && o.visible)
+                    shownAxes.push(o)
+            }
+            verify(shownAxes.length > 0, "no value axis")
+            c.chart.dirty = true
+            c.chart.updateChart()
+            var labels = c.chart.tickLabels().y
+            compare(labels.length, shownAxes.length)
+            for (i = 0; i < labels.length; ++i) {
+                verify(labels[i].length >= 3, shownAxes[i].objectName + ": " + JSON.stringify(labels[i]))
+                labels[i].forEach(function (l) {
+                    var v = parseFloat(l)
+                    verify(v >= shownAxes[i].axisMin - 1e-9 && v <= shownAxes[i].axisMax + 1e-9, l)
+                })
+            }
+            shot("suspension-timing-device")
         }
 
         // A five-unit run with every series checked, kept as a picture.

@@ -13,6 +13,8 @@
 #include "core/cppuilogic.h"
 #include "core/globalconstants.h"
 #include "app/jol.h"
+#include "export/exportreport.h"
+#include "export/reportfigures.h"
 #include "jolgen/jolgen.h"
 #include "run/run.h"
 #include "runfile/runcontroller.h"
@@ -103,14 +105,18 @@ private Q_SLOTS:
     void closedRunIsReleasedBeforeTheLayers_data()
     {
         QTest::addColumn<bool>("inFlight");
-        QTest::newRow("spectra arrived") << false;
+        QTest::addColumn<bool>("exported");
+        QTest::newRow("spectra arrived") << false << false;
         // The open meets a whole-run transform of the closed run still computing: it is
         // stopped, and lets go of that run's series before decoding starts.
-        QTest::newRow("a transform in flight") << true;
+        QTest::newRow("a transform in flight") << true << false;
+        // The report's own figures of the closed run (an export computed them) go with it.
+        QTest::newRow("the report's figures computed") << false << true;
     }
     void closedRunIsReleasedBeforeTheLayers()
     {
         QFETCH(bool, inFlight);
+        QFETCH(bool, exported);
         FastFourierTransform *fft = mainData()->fastFourierTransform();
         if (inFlight)
             fft->setWanted(this, false);
@@ -124,6 +130,12 @@ private Q_SLOTS:
         } else {
             // The spectra arrive from the pool after the calculations.
             QTRY_VERIFY_WITH_TIMEOUT(!fft->computing(), 120000);
+        }
+        if (exported) {
+            ExportReport *report = Jol::instance()->run()->exportReport();
+            report->prepareFigures();
+            QTRY_VERIFY_WITH_TIMEOUT(!report->figures()->pending(), 120000);
+            QVERIFY(report->figures()->columnLimit(DataFields::VelocityDistribution1) > 0);
         }
         // Spectra in flight are not there yet.
         const QList<QPair<QString, StoredSeries>> held = heldSeries(mainData(), !inFlight);

@@ -84,6 +84,59 @@ inline Result histogram(const double *samples, long long from, long long to, con
     return r;
 }
 
+// The layout with bins of its width added past its end, one at a time, until the last one
+// reaches `highest` (a travel deeper than the notes' travel); at most `cap` of them.
+inline Layout reachingUp(Layout l, double highest, int cap)
+{
+    for (int added = 0; added < cap && l.width > 0 && l.origin + l.bins * l.width < highest; ++added)
+        ++l.bins;
+    return l;
+}
+
+// The layout with bins added at both ends, one pair at a time, until it spans -reach .. reach;
+// at most `cap` pairs. The hide-zero bins keep their velocities.
+inline Layout reachingBothWays(Layout l, double reach, int cap)
+{
+    for (int added = 0; added < cap && l.width > 0
+                        && (l.origin > -reach || l.origin + l.bins * l.width < reach); ++added) {
+        l.origin -= l.width;
+        l.bins += 2;
+        for (int &b : l.hideZeroBins)
+            ++b;
+    }
+    return l;
+}
+
+// The highest finite sample of some series, -inf without any.
+template <class Series>
+double highestOf(const std::vector<const Series *> &series)
+{
+    double top = -qInf();
+    for (const Series *s : series) {
+        for (int k = 0; k < s->size(); ++k) {
+            const double v = (*s)[k];
+            if (qIsFinite(v) && v > top)
+                top = v;
+        }
+    }
+    return top;
+}
+
+// The largest finite magnitude of some series, 0 without any.
+template <class Series>
+double reachOf(const std::vector<const Series *> &series)
+{
+    double reach = 0;
+    for (const Series *s : series) {
+        for (int k = 0; k < s->size(); ++k) {
+            const double v = (*s)[k];
+            if (qIsFinite(v) && qAbs(v) > reach)
+                reach = qAbs(v);
+        }
+    }
+    return reach;
+}
+
 // Over a vector of doubles (QVector or SeriesVector).
 template <class Samples>
 Result histogram(const Samples &samples, long long from, long long to, const Layout &l, bool hideZero)

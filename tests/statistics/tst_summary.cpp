@@ -107,6 +107,11 @@ Expected expectedOver(RunData *run, double from, double to)
     e.forkCompressionMax = s->compressionMax[0];
     Functions::runNow(s->prepareVelocityStats(from, to, 2));
     e.forkCompressionMaxWheel = s->compressionMax[0];
+    // A range in which no compression is counted has no compression figures.
+    if (run->header()->suspCount() > 0 && s->suspCompressionStrokeCounter[0] == 0.0) {
+        e.forkCompressionMax = qQNaN();
+        e.forkCompressionMaxWheel = qQNaN();
+    }
 
     GpsData *gps = run->gpsData();
     Functions::runNow(gps->prepareRangeFigures(from, to));
@@ -531,6 +536,72 @@ private Q_SLOTS:
     // the channel objects' own range operations, over runs of several kinds and odd lengths
     // and over selections from empty to the whole run; until it is taken over, the figures on
     // show stay as they were.
+    // Over ranges of a few samples the velocity figures of a section agree with each other: a
+    // 95th percentile never beyond its peak, and a compression (rebound) that the counter does
+    // not count has no figures ("-") at all, for the suspension and for the wheel.
+    void shortRangesAgree_data()
+    {
+        QTest::addColumn<double>("samples"); // the width of the ranges, in samples
+        QTest::newRow("a sample and a half") << 1.5;
+        QTest::newRow("two and a half samples") << 2.5;
+        QTest::newRow("ten samples") << 10.0;
+    }
+    void shortRangesAgree()
+    {
+        QFETCH(double, samples);
+        const QString path = write(QStringLiteral("v3-mtb"), QStringLiteral("short ranges"), 7001);
+        QVERIFY(!path.isEmpty());
+        RunData *run = Jol::instance()->run()->comparData();
+        QVERIFY(load(run, path));
+        Summary *summary = run->summary();
+        SummaryDataManager *d = summary->summaryData();
+        const double n = run->suspensionData()->suspTime[0].size();
+        QVERIFY(n > 1000);
+        QStringList wrong;
+        int uncounted = 0;
+        for (int k = 0; k < 60; ++k) {
+            const double from = (37.0 + k * 113.7) / n;
+            summary->recalculateRange(from, from + samples / n);
+            for (int i = 0; i < 2; ++i) {
+                const SuspWheelSectionData_Summary *sec = d->section(i);
+                const QString where = QStringLiteral("section %1 from sample %2: ").arg(i).arg(from * n, 0, 'f', 1);
+                // Compression: suspension and wheel.
+                const double pairs[][2] = {{sec->suspCompressionVelocity_95thPercentile(), sec->suspCompressionMax()},
+                                           {sec->wheelCompressionVelocity_95thPercentile(), sec->suspCompressionMax_Wheel()}};
+                for (const auto &p : pairs) {
+                    if (std::isfinite(p[0]) && std::isfinite(p[1]) && p[0] > p[1])
+                        wrong.append(where + QStringLiteral("compression 95th %1 above its max %2").arg(p[0]).arg(p[1]));
+                }
+                const double rebounds[][2] = {{sec->suspReboundVelocity_95thPercentile(), sec->suspReboundMax()},
+                                              {sec->wheelReboundVelocity_95thPercentile(), sec->suspReboundMax_Wheel()}};
+                for (const auto &p : rebounds) {
+                    if (std::isfinite(p[0]) && std::isfinite(p[1]) && p[0] < p[1])
+                        wrong.append(where + QStringLiteral("rebound 95th %1 beyond its max %2").arg(p[0]).arg(p[1]));
+                }
+                if (sec->suspCompressionStrokeCounter() == 0.0) {
+                    ++uncounted;
+                    for (double v : {sec->suspCompressionAvg(), sec->suspCompressionMax(),
+                                     sec->suspCompressionVelocity_95thPercentile(), sec->suspCompressionAvg_Wheel(),
+                                     sec->suspCompressionMax_Wheel(), sec->wheelCompressionVelocity_95thPercentile()}) {
+                        if (!std::isnan(v))
+                            wrong.append(where + QStringLiteral("an uncounted compression reads %1").arg(v));
+                    }
+                }
+                if (sec->suspReboundStrokeCounter() == 0.0) {
+                    for (double v : {sec->suspReboundAvg(), sec->suspReboundMax(), sec->suspReboundVelocity_95thPercentile(),
+                                     sec->suspReboundAvg_Wheel(), sec->suspReboundMax_Wheel(),
+                                     sec->wheelReboundVelocity_95thPercentile()}) {
+                        if (!std::isnan(v))
+                            wrong.append(where + QStringLiteral("an uncounted rebound reads %1").arg(v));
+                    }
+                }
+            }
+        }
+        QVERIFY(uncounted > 0);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QString::number(wrong.size()) + " contradictions, such as "
+                                             + wrong.mid(0, 3).join(QStringLiteral("; "))));
+    }
+
     void taskMatchesTheBlockingForm_data()
     {
         runKinds();

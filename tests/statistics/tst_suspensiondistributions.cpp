@@ -186,7 +186,11 @@ private Q_SLOTS:
                 : source == "wheelPercent"        ? s.wheelPercent[i].toSeries()
                                                   : s.wheelMm[i].toSeries();
         }
-        const Literal::Layout l = Families::layout(fine ? 100 : 20, width, 0, 0, 0, 100, {0});
+        // The bins run on past the span up to the highest travel of either suspension's run.
+        const int bins = fine ? 100 : 20;
+        const Literal::Layout l = Literal::reachingUp(Families::layout(bins, width, 0, 0, 0, 100, {0}),
+                                                      Literal::highestOf<SeriesVector>({&series[0], &series[1]}),
+                                                      PositionDistribution::MaxExtraBins * bins);
         for (int i = 0; i < 2; ++i) {
             const Literal::Result whole = Literal::histogram(series[size_t(i)], 0, 5000, l, hideZero);
             const Literal::Result selection = Literal::histogram(series[size_t(i)], 1200, 3100, l, hideZero);
@@ -235,15 +239,17 @@ private Q_SLOTS:
         susp().suspTime[0] = ramp(3000);
         Functions::runNow(p->prepareRun(run()->choices()));
         Functions::runNow(p->prepareSelection(2000, 9000, run()->choices()));
-        const Literal::Layout l = Families::entry("position fine").expected;
-        QVERIFY(sameBits(p->runValues(0), Literal::histogram(susp().travelPercent[0], 0, 3000, l, false).values));
-        QVERIFY(sameBits(p->selectionValues(0),
-                         Literal::histogram(susp().travelPercent[0], 2000, 3000, l, false).values));
+        const SeriesVector &fork = susp().travelPercent[0];
+        const SeriesVector &shock = susp().travelPercent[1];
+        const Literal::Layout l = Literal::reachingUp(Families::entry("position fine").expected,
+                                                      Literal::highestOf<SeriesVector>({&fork, &shock}), 300);
+        QVERIFY(sameBits(p->runValues(0), Literal::histogram(fork, 0, 3000, l, false).values));
+        QVERIFY(sameBits(p->selectionValues(0), Literal::histogram(fork, 2000, 3000, l, false).values));
         Functions::runNow(p->prepareSelection(400, 400, run()->choices()));
-        QCOMPARE(p->selectionValues(0), SeriesVector(100, 0.0));
+        QCOMPARE(p->selectionValues(0), SeriesVector(l.bins, 0.0));
         Functions::runNow(p->prepareSelection(400, 100, run()->choices()));
-        QCOMPARE(p->selectionValues(1), SeriesVector(100, 0.0));
-        QCOMPARE(p->selectionXAxis(1).size(), 100);
+        QCOMPARE(p->selectionValues(1), SeriesVector(l.bins, 0.0));
+        QCOMPARE(p->selectionXAxis(1).size(), l.bins);
     }
 
     void notesTravels_data()
@@ -307,11 +313,20 @@ private Q_SLOTS:
             ui()->setVDistMoreAccuracy(fine);
             Functions::runNow(v->prepareRun(run()->choices()));
             Functions::runNow(v->prepareInRange(0.2, 0.7, run()->choices()));
-            const Literal::Layout l = Families::entry(fine ? "velocity fine" : "velocity coarse").expected;
+            const auto sourceOf = [&](int i) -> const SeriesVector & {
+                return sources[i] == QLatin1Char('w') ? susp().wheelVelocity[size_t(i)] : susp().velocity[size_t(i)];
+            };
+            // The bins run on at both ends to the fastest velocity of any suspension.
+            std::vector<const SeriesVector *> read;
+            for (int i = 0; i < count; ++i)
+                read.push_back(&sourceOf(i));
+            const Literal::Layout nominal = Families::entry(fine ? "velocity fine" : "velocity coarse").expected;
+            const Literal::Layout l = Literal::reachingBothWays(nominal, Literal::reachOf(read),
+                                                                VelocityDistribution::MaxExtraBins * nominal.bins / 2);
+            QVERIFY(l.bins > nominal.bins);
             QCOMPARE(v->binWidth(), l.width);
             for (int i = 0; i < count; ++i) {
-                const SeriesVector &series =
-                    sources[i] == QLatin1Char('w') ? susp().wheelVelocity[size_t(i)] : susp().velocity[size_t(i)];
+                const SeriesVector &series = sourceOf(i);
                 QVERIFY(sameBits(v->runValues(i), Literal::histogram(series, 0, 5000, l, false).values));
                 QVERIFY(sameBits(v->runXAxis(i), Literal::histogram(series, 0, 0, l, false).xAxis));
                 QVERIFY(sameBits(v->selectionValues(i), Literal::histogram(series, 1000, 3500, l, false).values));
@@ -326,7 +341,9 @@ private Q_SLOTS:
         VelocityDistribution *v = run()->velocityDistribution();
         v->setHideZero(true);
         Functions::runNow(v->prepareInRange(0.5, 1.0, run()->choices()));
-        const Literal::Layout l = Families::entry("velocity fine").expected;
+        const Literal::Layout l = Literal::reachingBothWays(
+            Families::entry("velocity fine").expected,
+            Literal::reachOf<SeriesVector>({&susp().velocity[0], &susp().velocity[1]}), 240);
         QVERIFY(sameBits(v->selectionValues(0), Literal::histogram(susp().velocity[0], 2500, 5000, l, true).values));
         QVERIFY(sameBits(v->selectionValues(1), Literal::histogram(susp().velocity[1], 1000, 2000, l, true).values));
         // The whole run as a selection is the whole-run histogram; an empty one reads 0.
@@ -334,7 +351,7 @@ private Q_SLOTS:
         Functions::runNow(v->prepareInRange(0.0, 1.0, run()->choices()));
         QVERIFY(sameBits(v->selectionValues(0), v->runValues(0)));
         Functions::runNow(v->prepareInRange(0.3, 0.3, run()->choices()));
-        QCOMPARE(v->selectionValues(0), SeriesVector(160, 0.0));
+        QCOMPARE(v->selectionValues(0), SeriesVector(l.bins, 0.0));
     }
 
     // A run mode outside the four (a letter case differs) zeroes suspension 1 and stops.

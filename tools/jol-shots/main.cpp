@@ -11,6 +11,9 @@
 //   jol-shots --run FILE --report FILE.pdf [--gl under xvfb-run]  (the PDF report, see reportmode.h)
 //   jol-shots --before FILE0 --run FILE ...                      (FILE0 opened first: a run switch)
 //   jol-shots --run FILE --comparison FILE2 --out DIR [...]     (and the comparison view, its tabs)
+//   jol-shots --travel wheel,mm --report-travel suspension,% --selection 0.3,0.7 --run FILE ...
+//       (the window's and the report's travel type and unit, and a selection of the run, set
+//       once the run is open)
 //   jol-shots --all-sizes --run FILE --out DIR [...]            (the same pictures at 1366 x 768,
 //       1600 x 900 and 1920 x 1080, each at the screen's font dpi and at 120 dpi, in DIR/WxH
 //       and DIR/WxH-120dpi)
@@ -407,6 +410,9 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("before"), QStringLiteral("Run opened, and its pictures left, before --run (a run switch)."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("comparison"), QStringLiteral("Comparison run: the comparison view's pictures (with --gl its map)."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("device"), QStringLiteral("Pictures of the device window against a simulated unit of this kind."), QStringLiteral("kind")});
+    parser.addOption({QStringLiteral("travel"), QStringLiteral("The window's travel type and unit once the run is open: suspension or wheel, % or mm (wheel,mm)."), QStringLiteral("type,unit")});
+    parser.addOption({QStringLiteral("report-travel"), QStringLiteral("The report preferences' travel type and unit (suspension,%)."), QStringLiteral("type,unit")});
+    parser.addOption({QStringLiteral("selection"), QStringLiteral("A selection of the run once it is open, ratios FROM,TO of the whole run."), QStringLiteral("from,to")});
     parser.addOption({QStringLiteral("all-sizes"), QStringLiteral("The pictures at 1366x768, 1600x900 and 1920x1080, each also at 120 dpi, in sub-folders of --out.")});
     parser.process(app);
 
@@ -511,6 +517,51 @@ int main(int argc, char *argv[])
         return 1;
 
     bool ok = waitForViews(page, timeoutMs);
+    // The travel choices and the selection asked for, once the run is open.
+    const auto travelChoice = [](const QString &text, QString *type, QString *unit) {
+        const QStringList parts = text.toLower().split(QLatin1Char(','));
+        if (parts.size() != 2 || (parts[0] != QLatin1String("suspension") && parts[0] != QLatin1String("wheel"))
+            || (parts[1] != QLatin1String("%") && parts[1] != QLatin1String("mm")))
+            return false;
+        *type = parts[0] == QLatin1String("wheel") ? QStringLiteral("2") : QStringLiteral("1");
+        *unit = parts[1] == QLatin1String("mm") ? QStringLiteral("1") : QStringLiteral("0");
+        return true;
+    };
+    QStringList travelScripts;
+    const QStringList travelOptions = {QStringLiteral("travel"), QStringLiteral("report-travel")};
+    for (const QString &option : travelOptions) {
+        if (!parser.isSet(option)) {
+            travelScripts.append(QString());
+            continue;
+        }
+        QString type, unit;
+        if (!travelChoice(parser.value(option), &type, &unit)) {
+            std::fprintf(stderr, "jol-shots: --%s takes suspension or wheel, then %% or mm (wheel,mm)\n",
+                         qPrintable(option));
+            return 2;
+        }
+        const QString owner = option == QLatin1String("travel") ? QStringLiteral("CppUiLogic")
+                                                                : QStringLiteral("Jol.run.exportReport");
+        travelScripts.append(QStringLiteral("%1.suspTravelType = %2; %1.suspTravelUnit = %3").arg(owner, type, unit));
+        evaluate(page, travelScripts.last());
+        ok = waitForViews(page, timeoutMs) && ok;
+    }
+    // The report preferences pop-up reloads the stored preferences: the report's choice asked
+    // for is set again before the report's pictures.
+    const QString reportTravel = travelScripts.value(1);
+    if (parser.isSet(QStringLiteral("selection"))) {
+        const QStringList parts = parser.value(QStringLiteral("selection")).split(QLatin1Char(','));
+        bool fromOk = false, toOk = false;
+        const double from = parts.value(0).toDouble(&fromOk);
+        const double to = parts.value(1).toDouble(&toOk);
+        if (parts.size() != 2 || !fromOk || !toOk || from < 0 || to > 1 || from >= to) {
+            std::fputs("jol-shots: --selection takes two ratios FROM,TO with 0 <= FROM < TO <= 1\n", stderr);
+            return 2;
+        }
+        evaluate(page, QStringLiteral("SelecMgr.selectionFrom = %1; SelecMgr.selectionTo = %2; SelecMgr.updateModelsRanges()")
+                           .arg(from, 0, 'g', 17).arg(to, 0, 'g', 17));
+        ok = waitForViews(page, timeoutMs) && ok;
+    }
     if (!reportPath.isEmpty()) {
         ok = JolShots::exportReport(window, reportPath, timeoutMs) && ok;
         App::qmlEngine.reset();
@@ -659,6 +710,8 @@ int main(int argc, char *argv[])
     ok = save(window, QDir(outDir).filePath(QStringLiteral("report-preferences.png"))) && ok;
     evaluate(page, QStringLiteral("popup_reportSettings.close()"));
     settle(300);
+    if (!reportTravel.isEmpty())
+        evaluate(page, reportTravel);
     ok = JolShots::takeReportPictures(window, outDir) && ok;
 
     ok = toolPopups(window, page, outDir) && ok;

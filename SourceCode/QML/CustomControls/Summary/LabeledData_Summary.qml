@@ -13,8 +13,9 @@ Base_LabeledItem {
     property string dataUnit: ""
     property bool isComparison: typeof isCompView !== "undefined" ? isCompView : false
 
+    // A figure without a value ("-") goes without its unit.
     function withUnit(value) {
-        return dataUnit !== "" ? value + " " + dataUnit : value
+        return dataUnit !== "" && value !== "-" ? value + " " + dataUnit : value
     }
 
     // Beside a second run the two values take three fifths of the row, so that a travel pair

@@ -3,10 +3,10 @@ import JolTypes 1.0
 import JolEnums 1.0
 import "../ImuDistribution/Base"
 
-// Speed histograms of the two wheel sensors and of the GPS over the whole run, on 0..80 km/h.
-// The axis follows the series' maxima over the selection's rows, so it holds the highest bar
-// (100 % at 0 km/h for a wheel that never turned). A comparison tab draws two runs, run 2 from
-// the second model.
+// Speed histograms of the two wheel sensors and of the GPS over the whole run, on 0..80 km/h,
+// or further where a bar with data lies beyond (a car over 80 km/h). The value axis reaches
+// the highest bar shown (100 % at 0 km/h for a wheel that never turned), whatever the
+// selection. A comparison tab draws two runs, run 2 from the second model.
 DistChart {
     id: speedChart
 
@@ -21,9 +21,9 @@ DistChart {
     axisDecimals: 0
     defaultXMin: 0
     defaultXMax: 80
+    xReachesValues: true
     ticksCount: UiLogic.speedDistMoreGrids ? 9 : 5
     chartType: UiLogic.speedDistChartType
-    useRangeAggregate: true
     viewModel: JolSM.brakesSpeedDistView
     configureNames: []
     hintText: qsTr("The speed distribution shows for how long a certain speed is sustained by the rider.")

@@ -59,6 +59,8 @@ ViewContainer {
     function distanceSourceChanged() {
         if (!jolComparRun.isOpen) {
             console.log("No comparison Run found")
+            // The main run alone is shown over its own distance from the new source.
+            showMainRunAlone()
             return
         }
         JolSM.configurationName = "comp_speed"
@@ -70,11 +72,28 @@ ViewContainer {
         SelecMgr.resetData()
     }
 
+    // The main run alone, before any run is compared: shown over its own distance (the page's
+    // charts redrawn at once while it is on screen, else when it comes).
+    function showMainRunAlone() {
+        if (jolComparRun.isOpen || !jolMainRun.isOpen)
+            return
+        if (!visible) {
+            jolComparison.updateDeltaTime(UiLogic.compUseSpeedSensor)
+            return
+        }
+        JolSM.configurationName = "comp_speed"
+        JolSM.startConfiguration()
+        jolComparison.updateDeltaTime(UiLogic.compUseSpeedSensor)
+        JolSM.endConfiguration()
+    }
+
     // Another main run: the open comparison run is compared anew with it (its alignment kept),
     // so no chart shows the pair compared before.
     function mainRunChanged() {
-        if (!jolComparRun.isOpen)
+        if (!jolComparRun.isOpen) {
+            showMainRunAlone()
             return
+        }
         jolComparison.updateDeltaTime(UiLogic.compUseSpeedSensor)
         rebuildMapTrack()
         if (content)
@@ -111,6 +130,8 @@ ViewContainer {
         UiLogic.isComparison = visible
         rebuildMapTrack()
     }
+    // A main run opened before the page was made.
+    Component.onCompleted: showMainRunAlone()
 
     Connections {
         target: jolMainRun.controller

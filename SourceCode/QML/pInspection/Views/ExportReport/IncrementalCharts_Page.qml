@@ -2,7 +2,8 @@ import QtQuick 2.15
 import JolTypes 1.0
 import "../IncrementalCharts"
 
-// The incremental suspension and IMU charts on a report page, in the report's travel unit.
+// The incremental suspension and IMU charts on a report page: the suspensions' sums in the
+// report's travel type and unit, from the report's own figures computed under that choice.
 Page_Base {
     id: page
 
@@ -15,12 +16,6 @@ Page_Base {
 
     title: "Incremental charts"
 
-    // The report's travel unit, when the chart takes one.
-    Component.onCompleted: {
-        if ("suspTravelUnit" in suspensionChart)
-            suspensionChart.suspTravelUnit = Qt.binding(function () { return jolExportReport.suspTravelUnit })
-    }
-
     Connections {
         target: jolExportReport
         enabled: jolExportReport.incCharts_Visible
@@ -32,6 +27,8 @@ Page_Base {
             id: suspensionChart
             anchors.fill: parent
             enabled: false
+            runModel: jolExportReport.figures
+            suspTravelUnit: jolExportReport.suspTravelUnit
         }
     }
     Page_FullSizeContainer {

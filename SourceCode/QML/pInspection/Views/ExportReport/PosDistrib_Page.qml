@@ -3,7 +3,8 @@ import JolTypes 1.0
 import "../PositionDistribution"
 
 // The position histograms and the front-against-rear travel plot on a report page, in the
-// report's travel type and unit.
+// report's travel type and unit: the histograms read the report's own figures, computed under
+// that choice, never the window's.
 Page_Base {
     id: page
 
@@ -32,6 +33,7 @@ Page_Base {
             id: positionChart
             anchors.fill: parent
             enabled: false
+            runModel: jolExportReport.figures
             suspTravelType: jolExportReport.suspTravelType
             suspTravelUnit: jolExportReport.suspTravelUnit
         }

@@ -3,7 +3,7 @@ import JolTypes 1.0
 import "../StrokeLength"
 
 // The stroke-length and deep-stroke histograms on a report page, in the report's travel type
-// and unit.
+// and unit, from the report's own figures computed under that choice.
 Page_Base {
     id: page
 
@@ -14,20 +14,7 @@ Page_Base {
         deepStrokeChart.renderJolChart()
     }
 
-    // The report's travel type and unit, for the charts that take them.
-    function followReportTravel(c) {
-        if ("suspTravelType" in c)
-            c.suspTravelType = Qt.binding(function () { return jolExportReport.suspTravelType })
-        if ("suspTravelUnit" in c)
-            c.suspTravelUnit = Qt.binding(function () { return jolExportReport.suspTravelUnit })
-    }
-
     title: "stroke length"
-
-    Component.onCompleted: {
-        followReportTravel(strokeChart)
-        followReportTravel(deepStrokeChart)
-    }
 
     Connections {
         target: jolExportReport
@@ -40,6 +27,9 @@ Page_Base {
             id: strokeChart
             anchors.fill: parent
             enabled: false
+            runModel: jolExportReport.figures
+            suspTravelType: jolExportReport.suspTravelType
+            suspTravelUnit: jolExportReport.suspTravelUnit
         }
     }
     Page_FullSizeContainer {
@@ -47,6 +37,9 @@ Page_Base {
             id: deepStrokeChart
             anchors.fill: parent
             enabled: false
+            runModel: jolExportReport.figures
+            suspTravelType: jolExportReport.suspTravelType
+            suspTravelUnit: jolExportReport.suspTravelUnit
         }
     }
 }

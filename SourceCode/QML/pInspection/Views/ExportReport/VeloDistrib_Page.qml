@@ -3,7 +3,8 @@ import JolTypes 1.0
 import "../VelocityDistribution"
 
 // The velocity histograms and the front-against-rear velocity plot on a report page, in the
-// report's travel type.
+// report's travel type: both read the report's own figures, computed under that choice (the
+// scatter its axes), never the window's.
 Page_Base {
     id: page
 
@@ -32,6 +33,7 @@ Page_Base {
             id: velocityChart
             anchors.fill: parent
             enabled: false
+            runModel: jolExportReport.figures
             suspTravelType: jolExportReport.suspTravelType
         }
     }
@@ -40,6 +42,7 @@ Page_Base {
             id: scatteredChart
             anchors.fill: parent
             enabled: false
+            runModel: jolExportReport.figures
             suspTravelType: jolExportReport.suspTravelType
         }
     }

@@ -7,6 +7,8 @@ import "../StrokeLength/Common"
 TimeChart {
     id: root
 
+    // The travel unit of the sums: the window's, or a report page's.
+    property int suspTravelUnit: CppUiLogic.suspTravelUnit
     readonly property real computedAxisMax: ceilOfShown(2, [[fork, UiLogic.incForkChecked],
                                                             [shock, UiLogic.incShockChecked]])
     property alias yAxis: axis
@@ -24,7 +26,7 @@ TimeChart {
     JolAxis {
         id: axis
         label: qsTr("Total suspension/wheels usage") + " "
-               + (CppUiLogic.suspTravelUnit === SuspTravelUnit.Percent ? "(%)" : "(mm)")
+               + (root.suspTravelUnit === SuspTravelUnit.Percent ? "(%)" : "(mm)")
         axisPosition: JolAxis.AxisLeft
         axisMin: 0
         axisMax: root.computedAxisMax

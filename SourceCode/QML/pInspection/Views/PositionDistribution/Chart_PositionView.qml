@@ -3,8 +3,9 @@ import JolTypes 1.0
 import JolEnums 1.0
 
 // The position histograms of every suspension, whole run and selection. Bin 0 is left undrawn.
-// In millimetres the x axis ends at the rear wheel travel of the run's notes, whatever the
-// travel type: wider bins are not shown.
+// The x axis ends at 100 % or, in millimetres, at the rear wheel travel of the run's notes,
+// whatever the travel type, or further where bars with data lie beyond (a travel deeper than
+// the notes' travel).
 DistHistogramChart {
     id: root
 
@@ -49,7 +50,7 @@ DistHistogramChart {
     zoomSteps.yStep: 0.5
 
     chart.xMin: 0
-    chart.xMax: computedXMax + zoomSteps.xOffset
+    chart.xMax: reachUp(computedXMax) + zoomSteps.xOffset
     chart.ticksCount: UiLogic.pDistMoreGrids ? 9 : 5
     chart.xLabel: (suspTravelType === SuspTravelType.Suspension ? qsTr("Suspension travel") : qsTr("Wheel travel"))
                   + " " + (percent ? "(%)" : "(mm)")

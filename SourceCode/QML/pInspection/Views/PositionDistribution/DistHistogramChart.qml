@@ -37,18 +37,51 @@ Item {
     property var flags: []
     property int chartType: JolChartItem.AreaSeries
     property int rangeStart: 0
-    // The axis follows the series' maxima in the window instead of the whole series'.
-    property bool axisFromRange: false
     // Configuration names after which the series recompute their aggregates.
     property var configurationNames: ["suspension", "travel", "leverage"]
-    // The axis maximum before the dialog's zoom steps.
+    // The axis maximum before the dialog's zoom steps: the highest bar of the series shown,
+    // whole run or selection alike.
     readonly property real computedAxisMax: {
         var top = 4
         for (var i = 0; i < series.length; ++i) {
             if (series[i].used && flags[i] === true)
-                top = Math.max(top, Labels.finite(axisFromRange ? series[i].maxValueInRange : series[i].maxValue))
+                top = Math.max(top, Labels.finite(series[i].maxValue))
         }
         return Math.ceil(top)
+    }
+    // Raised whenever the series' figures are taken anew.
+    property int figuresRevision: 0
+    // Where the bars with data of the series shown begin and end along x (NaN without any):
+    // an x axis reaches them.
+    readonly property var valuesExtent: {
+        var start = NaN
+        var end = NaN
+        if (figuresRevision >= 0) {
+            for (var i = 0; i < series.length; ++i) {
+                if (!series[i].used || flags[i] !== true)
+                    continue
+                var a = series[i].valuesStartX()
+                var b = series[i].valuesEndX()
+                if (isFinite(a))
+                    start = isFinite(start) ? Math.min(start, a) : a
+                if (isFinite(b))
+                    end = isFinite(end) ? Math.max(end, b) : b
+            }
+        }
+        return [start, end]
+    }
+    readonly property real valuesStart: valuesExtent[0]
+    readonly property real valuesEnd: valuesExtent[1]
+
+    // The end of an x axis that starts at 0 and spans at least `nominal`: it reaches the end of
+    // the bars shown.
+    function reachUp(nominal) {
+        return Math.max(nominal, isFinite(valuesEnd) ? valuesEnd : 0)
+    }
+    // The half span of an x axis centred on 0 of at least `nominal`: it reaches the bars shown
+    // on both sides.
+    function reachBothWays(nominal) {
+        return Math.max(nominal, isFinite(valuesStart) ? -valuesStart : 0, isFinite(valuesEnd) ? valuesEnd : 0)
     }
 
     // Extra work of a selection cycle (the velocity chart rebuilds its origin there).
@@ -63,9 +96,8 @@ Item {
             if (!series[i].used)
                 continue
             series[i].updateAgregate()
-            if (axisFromRange)
-                series[i].updateRangeAgregate()
         }
+        ++figuresRevision
     }
     function modelOf(i) {
         return i >= run2From ? runModel2 : runModel

@@ -9,21 +9,21 @@ import "Common"
 StrokeHistogramChart {
     id: root
 
-    readonly property bool percent: CppUiLogic.suspTravelUnit === SuspTravelUnit.Percent
+    readonly property bool percent: suspTravelUnit === SuspTravelUnit.Percent
     // Each suspension's bins: 7 of 5 from its deep threshold, 70 % of its travel (in
     // millimetres the notes travel of the front suspension, or of the rear one: its
     // suspension's or its wheel's by the travel type), the last holding every stroke from its
     // left edge up; each series is drawn on its own suspension's edges. The axis runs over the
     // bars shown. When they all share their edges, its ticks are on them and the last bar's
     // left edge is labelled "≥".
-    readonly property bool millimetres: CppUiLogic.suspTravelUnit === SuspTravelUnit.Millim
-                                        && CppUiLogic.suspTravelType !== SuspTravelType.None
+    readonly property bool millimetres: suspTravelUnit === SuspTravelUnit.Millim
+                                        && suspTravelType !== SuspTravelType.None
     function deepThreshold(run, susp) {
         if (percent)
             return 70
         if (!millimetres || susp > 2)
             return 0
-        var wheel = susp === 2 && CppUiLogic.suspTravelType === SuspTravelType.Wheel
+        var wheel = susp === 2 && suspTravelType === SuspTravelType.Wheel
         return Math.floor(Math.trunc(notesTravel(susp - 1, wheel, run)) * 70 / 100)
     }
     firstEdges: [[deepThreshold(1, 1), deepThreshold(1, 2), deepThreshold(1, 3), deepThreshold(1, 4)],

@@ -15,7 +15,22 @@ StrokeHistogramChart {
     yAxis.label: "Percentage" + " (%)"
     clickLayer: zoomLayer
 
-    xMin: -200 * zoomLevel
+    // At least 200 either side of 0, or as far as the bars with data of the series shown.
+    readonly property real reach: {
+        var r = 200
+        if (figuresRevision >= 0) {
+            for (var i = 0; i < series.length; ++i) {
+                if (!series[i].shown)
+                    continue
+                var a = series[i].valuesStartX()
+                var b = series[i].valuesEndX()
+                r = Math.max(r, isFinite(a) ? -a : 0, isFinite(b) ? b : 0)
+            }
+        }
+        return r
+    }
+
+    xMin: -reach * zoomLevel
     xMax: -xMin
     ticksCount: moreGrids ? 9 : 5
     xLabel: qsTr("Rebound length") + "           " + travelWord + " " + unitText + "           "
@@ -29,7 +44,7 @@ StrokeHistogramChart {
         } else if (sign < 0) {
             xMin -= 5
         } else {
-            xMin = -200
+            xMin = Qt.binding(function () { return -root.reach * root.zoomLevel })
         }
         updateJolChart()
     }

@@ -1,4 +1,6 @@
 import QtQuick 2.15
+import JolTypes 1.0
+import JolEnums 1.0
 import "../../../CustomControls/Summary"
 import "../../../CustomControls/Containers"
 import "../../../CustomControls/Advanced"
@@ -17,6 +19,17 @@ TitledPanel_Summary {
     // The figure of the main record, and of the comparison record or 0.
     function mainFig(name, decimals) { return rec.fixed(rec.main[name], decimals) }
     function compFig(name, decimals) { return rec.comp ? rec.fixed(rec.comp[name], decimals) : "0" }
+    // The same for a figure of a sensor (a DataFields key; the GPS's only with a fix): "-" for
+    // a run without it.
+    function runHas(comparison, column) {
+        return column === DataFields.GpsSpeed ? rec.hasGpsFix(comparison) : rec.carries(comparison, column)
+    }
+    function mainSensorFig(name, decimals, column) {
+        return runHas(false, column) ? mainFig(name, decimals) : "-"
+    }
+    function compSensorFig(name, decimals, column) {
+        return !rec.comp || runHas(true, column) ? compFig(name, decimals) : "-"
+    }
 
     contentItem: Column_TitledPanel {
         LabeledData_Summary {
@@ -36,8 +49,8 @@ TitledPanel_Summary {
             objectName: "summaryMovingTime"
             labelTxt: qsTr("Total moving time")
             dataUnit: "s"
-            mainDataTxt: panel.mainFig("gpsTotalMovingTime", 1)
-            compDataTxt: panel.compFig("gpsTotalMovingTime", 1)
+            mainDataTxt: panel.mainSensorFig("gpsTotalMovingTime", 1, DataFields.GpsSpeed)
+            compDataTxt: panel.compSensorFig("gpsTotalMovingTime", 1, DataFields.GpsSpeed)
         }
         TP_Separator {}
         LabeledData_Summary {
@@ -51,41 +64,44 @@ TitledPanel_Summary {
             objectName: "summaryGpsAvg"
             labelTxt: qsTr("GPS speed [AVG]")
             dataUnit: "Km/h"
-            mainDataTxt: panel.mainFig("gpsAvgSpeed", 1)
-            compDataTxt: panel.compFig("gpsAvgSpeed", 1)
+            mainDataTxt: panel.mainSensorFig("gpsAvgSpeed", 1, DataFields.GpsSpeed)
+            compDataTxt: panel.compSensorFig("gpsAvgSpeed", 1, DataFields.GpsSpeed)
         }
         LabeledData_Summary {
+            objectName: "summaryGpsMax"
             labelTxt: qsTr("GPS speed [MAX]")
             dataUnit: "Km/h"
-            mainDataTxt: panel.mainFig("gpsMaxSpeed", 1)
-            compDataTxt: panel.compFig("gpsMaxSpeed", 1)
+            mainDataTxt: panel.mainSensorFig("gpsMaxSpeed", 1, DataFields.GpsSpeed)
+            compDataTxt: panel.compSensorFig("gpsMaxSpeed", 1, DataFields.GpsSpeed)
         }
         LabeledData_Summary {
             objectName: "summaryGpsDistance"
             labelTxt: qsTr("GPS distance")
             dataUnit: "m"
-            mainDataTxt: panel.mainFig("gpsTotalDistance", 1)
-            compDataTxt: panel.compFig("gpsTotalDistance", 1)
+            mainDataTxt: panel.mainSensorFig("gpsTotalDistance", 1, DataFields.GpsSpeed)
+            compDataTxt: panel.compSensorFig("gpsTotalDistance", 1, DataFields.GpsSpeed)
         }
         TP_Separator {}
         LabeledData_Summary {
+            objectName: "summarySensorAvg"
             labelTxt: qsTr("Sensor speed [AVG]")
             dataUnit: "Km/h"
-            mainDataTxt: panel.mainFig("sensorAvgSpeed", 1)
-            compDataTxt: panel.compFig("sensorAvgSpeed", 1)
+            mainDataTxt: panel.mainSensorFig("sensorAvgSpeed", 1, DataFields.SensorSpeed1)
+            compDataTxt: panel.compSensorFig("sensorAvgSpeed", 1, DataFields.SensorSpeed1)
         }
         LabeledData_Summary {
+            objectName: "summarySensorMax"
             labelTxt: qsTr("Sensor speed [MAX]")
             dataUnit: "Km/h"
-            mainDataTxt: panel.mainFig("sensorMaxSpeed", 1)
-            compDataTxt: panel.compFig("sensorMaxSpeed", 1)
+            mainDataTxt: panel.mainSensorFig("sensorMaxSpeed", 1, DataFields.SensorSpeed1)
+            compDataTxt: panel.compSensorFig("sensorMaxSpeed", 1, DataFields.SensorSpeed1)
         }
         LabeledData_Summary {
             objectName: "summarySensorDistance"
             labelTxt: qsTr("Sensor distance")
             dataUnit: "m"
-            mainDataTxt: panel.mainFig("sensorTotalDistance", 1)
-            compDataTxt: panel.compFig("sensorTotalDistance", 1)
+            mainDataTxt: panel.mainSensorFig("sensorTotalDistance", 1, DataFields.SensorSpeed1)
+            compDataTxt: panel.compSensorFig("sensorTotalDistance", 1, DataFields.SensorSpeed1)
         }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import JolTypes 1.0
+import JolEnums 1.0
 import "../../../CustomControls/Summary"
 import "../../../CustomControls/Containers"
 import "../../../CustomControls/Advanced"
@@ -34,13 +35,25 @@ TitledPanel_Summary {
     // The member of this panel's section, the suspension or the wheel one by the travel type.
     function pick(suspName, wheelName) { return !section || section.suspensionTravel ? suspName : wheelName }
     function value(record, name) { return rec.section(record, panel.index)[name] }
-    function mainFig(name, decimals) { return rec.fixed(value(rec.main, name), decimals) }
-    function compFig(name, decimals) { return rec.comp ? rec.fixed(value(rec.comp, name), decimals) : "0" }
+    // Whether each run has this suspension: its figures read "-" in the column of a run that
+    // has not (a bike's beside a car's rear suspensions).
+    readonly property bool mainCarries: rec.carries(false, DataFields.Suspension1 + index)
+    readonly property bool compCarries: rec.carries(true, DataFields.Suspension1 + index)
+    function mainFig(name, decimals) { return mainCarries ? rec.fixed(value(rec.main, name), decimals) : "-" }
+    // A figure of another sensor of the section (pressure, external IMU).
+    function mainSensorFig(name, decimals) { return rec.fixed(value(rec.main, name), decimals) }
+    function compFig(name, decimals) {
+        return !rec.comp ? "0" : compCarries ? rec.fixed(value(rec.comp, name), decimals) : "-"
+    }
+    // A figure of another sensor of the section (pressure, external IMU).
+    function compSensorFig(name, decimals) { return rec.comp ? rec.fixed(value(rec.comp, name), decimals) : "0" }
     function position(record, percName, mmName) {
         return rec.fixed(value(record, percName), 1) + " % - " + rec.fixed(value(record, mmName), 1) + " mm"
     }
-    function mainPosition(percName, mmName) { return position(rec.main, percName, mmName) }
-    function compPosition(percName, mmName) { return rec.comp ? position(rec.comp, percName, mmName) : "0 % - 0 mm" }
+    function mainPosition(percName, mmName) { return mainCarries ? position(rec.main, percName, mmName) : "-" }
+    function compPosition(percName, mmName) {
+        return !rec.comp ? "0 % - 0 mm" : compCarries ? position(rec.comp, percName, mmName) : "-"
+    }
     function plain(record, name) { return rec.revision >= 0 ? String(value(record, name)) : "" }
 
     contentItem: Column_TitledPanel {
@@ -57,8 +70,8 @@ TitledPanel_Summary {
         }
         LabeledData_Summary {
             labelTxt: qsTr("Bottom-out (> 97%)")
-            mainDataTxt: panel.plain(rec.main, "suspBottomOuts")
-            compDataTxt: rec.comp ? panel.plain(rec.comp, "suspBottomOuts") : "0"
+            mainDataTxt: panel.mainCarries ? panel.plain(rec.main, "suspBottomOuts") : "-"
+            compDataTxt: !rec.comp ? "0" : panel.compCarries ? panel.plain(rec.comp, "suspBottomOuts") : "-"
         }
         LabeledData_Summary {
             objectName: "summaryPosition95th" + (panel.index + 1)
@@ -71,6 +84,7 @@ TitledPanel_Summary {
         }
         TP_Separator {}
         LabeledData_Summary {
+            objectName: "summaryCompressionAvg" + (panel.index + 1)
             labelTxt: qsTr("Compression speed [AVG]")
             dataUnit: "mm/s"
             mainDataTxt: panel.mainFig(panel.pick("suspCompressionAvg", "suspCompressionAvg_Wheel"), 1)
@@ -84,6 +98,7 @@ TitledPanel_Summary {
             compDataTxt: panel.compFig(panel.pick("suspCompressionMax", "suspCompressionMax_Wheel"), 1)
         }
         LabeledData_Summary {
+            objectName: "summaryCompression95th" + (panel.index + 1)
             visible: panel.frontPair
             labelTxt: qsTr("Compression speed [95th]")
             dataUnit: "mm/s"
@@ -91,6 +106,7 @@ TitledPanel_Summary {
             compDataTxt: panel.compFig(panel.pick("suspCompressionVelocity_95thPercentile", "wheelCompressionVelocity_95thPercentile"), 1)
         }
         LabeledData_Summary {
+            objectName: "summaryCompressionCounter" + (panel.index + 1)
             labelTxt: qsTr("Compression counter")
             dataUnit: qsTr("times")
             mainDataTxt: panel.mainFig("suspCompressionStrokeCounter", 0)
@@ -98,18 +114,21 @@ TitledPanel_Summary {
         }
         TP_Separator {}
         LabeledData_Summary {
+            objectName: "summaryReboundAvg" + (panel.index + 1)
             labelTxt: qsTr("Rebound speed [AVG]")
             dataUnit: "mm/s"
             mainDataTxt: panel.mainFig(panel.pick("suspReboundAvg", "suspReboundAvg_Wheel"), 1)
             compDataTxt: panel.compFig(panel.pick("suspReboundAvg", "suspReboundAvg_Wheel"), 1)
         }
         LabeledData_Summary {
+            objectName: "summaryReboundMax" + (panel.index + 1)
             labelTxt: qsTr("Rebound speed [MAX]")
             dataUnit: "mm/s"
             mainDataTxt: panel.mainFig(panel.pick("suspReboundMax", "suspReboundMax_Wheel"), 1)
             compDataTxt: panel.compFig(panel.pick("suspReboundMax", "suspReboundMax_Wheel"), 1)
         }
         LabeledData_Summary {
+            objectName: "summaryRebound95th" + (panel.index + 1)
             visible: panel.frontPair
             labelTxt: qsTr("Rebound speed [95th]")
             dataUnit: "mm/s"
@@ -117,6 +136,7 @@ TitledPanel_Summary {
             compDataTxt: panel.compFig(panel.pick("suspReboundVelocity_95thPercentile", "wheelReboundVelocity_95thPercentile"), 1)
         }
         LabeledData_Summary {
+            objectName: "summaryReboundCounter" + (panel.index + 1)
             labelTxt: qsTr("Rebound counter")
             dataUnit: qsTr("times")
             mainDataTxt: panel.mainFig("suspReboundStrokeCounter", 0)
@@ -143,27 +163,27 @@ TitledPanel_Summary {
                 objectName: "summaryPressureAvg" + (panel.index + 1)
                 labelTxt: qsTr("Pressure [AVG]")
                 dataUnit: "bar"
-                mainDataTxt: panel.mainFig("externalPressureAvg", 2)
-                compDataTxt: panel.compFig("externalPressureAvg", 2)
+                mainDataTxt: panel.mainSensorFig("externalPressureAvg", 2)
+                compDataTxt: panel.compSensorFig("externalPressureAvg", 2)
             }
             LabeledData_Summary {
                 labelTxt: qsTr("Pressure [MAX]")
                 dataUnit: "bar"
-                mainDataTxt: panel.mainFig("externalPressureMax", 2)
-                compDataTxt: panel.compFig("externalPressureMax", 2)
+                mainDataTxt: panel.mainSensorFig("externalPressureMax", 2)
+                compDataTxt: panel.compSensorFig("externalPressureMax", 2)
             }
             TP_Separator {}
             LabeledData_Summary {
                 labelTxt: qsTr("Acc Tot [RMS]")
                 dataUnit: "g"
-                mainDataTxt: panel.mainFig("externalAccRmsTot", 4)
-                compDataTxt: panel.compFig("externalAccRmsTot", 4)
+                mainDataTxt: panel.mainSensorFig("externalAccRmsTot", 4)
+                compDataTxt: panel.compSensorFig("externalAccRmsTot", 4)
             }
             LabeledData_Summary {
                 labelTxt: qsTr("Acc Tot [MAX]")
                 dataUnit: "g"
-                mainDataTxt: panel.mainFig("externalAccMaxTot", 4)
-                compDataTxt: panel.compFig("externalAccMaxTot", 4)
+                mainDataTxt: panel.mainSensorFig("externalAccMaxTot", 4)
+                compDataTxt: panel.compSensorFig("externalAccMaxTot", 4)
             }
             AxisRows_Summary {
                 owner: panel

@@ -298,6 +298,17 @@ Item {
         return m
     }
 
+    // The highest window maximum of the series of a list that are drawn, 0 without any.
+    function shownMaximum(list) {
+        var m = 0
+        for (var i = 0; i < list.length; ++i) {
+            var v = list[i].maxValueInRange
+            if (list[i].shown && isFinite(v) && v > m)
+                m = v
+        }
+        return m
+    }
+
     function extremeInRange(list, lowest) {
         var v = lowest ? Infinity : -Infinity
         for (var i = 0; i < list.length; ++i)
@@ -313,6 +324,27 @@ Item {
     // The first multiple of step from value toward zero.
     function truncatedToStep(value, step) {
         return Math.trunc(value / step) * step
+    }
+
+    // A run that carries none of the series ticked (a timing device's, without suspensions)
+    // would leave the chart without a value axis: the first series of the side panel that it
+    // carries is ticked instead, travel first, then speed and the IMU.
+    readonly property var firstChoices: [["stSusp1Checked", "susp1"], ["stSusp2Checked", "susp2"],
+        ["stSusp3Checked", "susp3"], ["stSusp4Checked", "susp4"], ["sSpeedSensor1Checked", "speed1"],
+        ["sSpeedSensor2Checked", "speed2"], ["sSpeedGpsChecked", "internalGPS"], ["sImuAccTotChecked", "internalImu"]]
+    function showSomethingOfTheRun() {
+        if (anyShown(allSeries))
+            return
+        for (var i = 0; i < firstChoices.length; ++i) {
+            if (ChartsVisibMgr[firstChoices[i][1]] === true) {
+                UiLogic[firstChoices[i][0]] = true
+                return
+            }
+        }
+    }
+    Connections {
+        target: Jol.run.mainData.controller
+        function onAllCalculationsFinished() { root.showSomethingOfTheRun() }
     }
 
     function refreshFigures(wholeRun, alsoWindow) {
@@ -367,7 +399,8 @@ Item {
             showLabel: true
             label: (root.wheel ? qsTr("Front/Rear wheel use") : qsTr("Fork/Shock use")) + " (%)"
             axisMin: 0
-            axisMax: 100
+            // Past 100 % where a travel shown goes deeper than the notes' travel.
+            axisMax: Math.max(100, root.shownMaximum(root.suspAxisSeries))
             axisUnit: "%"
             visible: root.anyShown(root.suspAxisSeries)
         }
@@ -378,7 +411,8 @@ Item {
             showLabel: true
             label: (root.wheel ? qsTr("Front/Rear wheel use") : qsTr("Fork/Shock use")) + " (mm)"
             axisMin: 0
-            axisMax: Math.max(root.notesTravel(0, false), root.notesTravel(1, true))
+            axisMax: Math.max(root.notesTravel(0, false), root.notesTravel(1, true),
+                              root.shownMaximum(root.suspAxismmSeries))
             axisUnit: "mm"
             visible: root.anyShown(root.suspAxismmSeries)
         }

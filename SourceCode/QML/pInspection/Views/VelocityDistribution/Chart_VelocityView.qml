@@ -6,8 +6,8 @@ import "../Interactors"
 import "../PositionDistribution"
 
 // The velocity histograms of every suspension, whole run and selection, from -4000 to +4000
-// mm/s times the wheel zoom, with the vertical origin and up to four user-set high/low-speed
-// cutoff lines (a cutoff of 0 draws none).
+// mm/s (further where bars with data lie beyond) times the wheel zoom, with the vertical origin
+// and up to four user-set high/low-speed cutoff lines (a cutoff of 0 draws none).
 DistHistogramChart {
     id: root
 
@@ -52,8 +52,8 @@ DistHistogramChart {
     // The x axis stays symmetric: a step moves xMin, and xMax follows.
     zoomSteps.xLimit: chart.xMax
 
-    chart.xMin: -(4000 * chart.zoomLevel + zoomSteps.xOffset)
-    chart.xMax: 4000 * chart.zoomLevel + zoomSteps.xOffset
+    chart.xMin: -(reachBothWays(4000) * chart.zoomLevel + zoomSteps.xOffset)
+    chart.xMax: reachBothWays(4000) * chart.zoomLevel + zoomSteps.xOffset
     chart.ticksCount: UiLogic.vDistMoreGrids ? 9 : 5
     chart.xLabel: qsTr("Rebound speed") + " (mm/s)" + "           "
                   + (suspTravelType === SuspTravelType.Suspension ? qsTr("Suspension") : qsTr("Wheel"))

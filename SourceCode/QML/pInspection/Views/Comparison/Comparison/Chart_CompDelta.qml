@@ -25,6 +25,13 @@ C_Container {
     readonly property real distance: jolComparison.distance > 0 ? jolComparison.distance : 0
     readonly property real rangeMax: finiteOr0(areaSeries.maxValueInRange)
     readonly property real rangeMin: finiteOr0(areaSeries.minValueInRange)
+    // The axis holds 0 and the window's deltas over at least 0.01 s, widened evenly: its
+    // ticks then read three labels or more whatever the delta (none yet, the same run
+    // compared with itself, a few milliseconds).
+    readonly property real minimumSpan: 0.01
+    readonly property real dataMax: rangeMax < 0 ? 0 : rangeMax
+    readonly property real dataMin: rangeMin > 0 ? 0 : rangeMin
+    readonly property real widening: Math.max(0, (minimumSpan - (dataMax - dataMin)) / 2)
     readonly property real span: axis.axisMax - axis.axisMin
 
     // A figure entering the axis counts as 0 when it is not finite (an empty series).
@@ -71,8 +78,8 @@ C_Container {
             showLabel: true
             axisUnit: "s"
             tickStyle: JolAxis.TickStepStyle
-            axisMax: base.rangeMax < 0 ? 0 : base.rangeMax
-            axisMin: base.rangeMin > 0 ? 0 : base.rangeMin
+            axisMax: base.dataMax + base.widening
+            axisMin: base.dataMin - base.widening
             decimalNumbers: base.decimalsFor(base.span)
             tickCount: base.tickStep(base.span)
             bottomStartForTicks: Math.trunc(axisMin / tickCount) * tickCount

@@ -5,7 +5,8 @@ import "../../PositionDistribution"
 import "../../PositionDistribution/DistLabels.js" as Labels
 
 // Both runs' position histograms of the fork and the shock, over 0 to 100 % or to the main
-// run's fork travel in mm; the percentage axis follows the window maxima of the shown series.
+// run's fork travel in mm, or further where bars with data lie beyond; the percentage axis
+// reaches the highest bar of the shown series.
 DistHistogramChart {
     id: root
 
@@ -28,13 +29,12 @@ DistHistogramChart {
     flags: [UiLogic.r1PDistForkChecked, UiLogic.r1PDistShockChecked, UiLogic.r2PDistForkChecked,
         UiLogic.r2PDistShockChecked]
     chartType: UiLogic.pDistChartType
-    axisFromRange: true
     configurationNames: ["suspension", "travel", "leverage", "hide_zero_position"]
     zoomSteps.xStep: 5
     zoomSteps.yStep: 0.5
 
     chart.xMin: 0
-    chart.xMax: computedXMax + zoomSteps.xOffset
+    chart.xMax: reachUp(computedXMax) + zoomSteps.xOffset
     chart.xLabel: (wheel ? qsTr("Wheel travel") : qsTr("Suspension travel")) + " " + (percent ? "(%)" : "(mm)")
 
     Connections {

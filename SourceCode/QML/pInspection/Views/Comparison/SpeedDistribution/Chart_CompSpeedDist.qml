@@ -2,8 +2,8 @@ import QtQuick 2.15
 import JolTypes 1.0
 import "../../BrakesSpeedDistribution"
 
-// The wheel sensor 1 and GPS speed histograms of both runs, the axis from their maxima over the
-// selection's rows.
+// The wheel sensor 1 and GPS speed histograms of both runs, the value axis over their highest
+// bar.
 Chart_SpeedDist {
     id: speedChart
 

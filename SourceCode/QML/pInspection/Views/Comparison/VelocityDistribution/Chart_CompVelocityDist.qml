@@ -4,8 +4,9 @@ import JolEnums 1.0
 import "../../Interactors"
 import "../../PositionDistribution"
 
-// Both runs' velocity histograms of the fork and the shock from -4000 to 4000 mm/s times the
-// wheel zoom; the percentage axis follows the window maxima of the shown series.
+// Both runs' velocity histograms of the fork and the shock from -4000 to 4000 mm/s (further
+// where bars with data lie beyond) times the wheel zoom; the percentage axis reaches the highest
+// bar of the shown series.
 DistHistogramChart {
     id: root
 
@@ -24,14 +25,13 @@ DistHistogramChart {
     flags: [UiLogic.r1VDistForkChecked, UiLogic.r1VDistShockChecked, UiLogic.r2VDistForkChecked,
         UiLogic.r2VDistShockChecked]
     chartType: UiLogic.vDistChartType
-    axisFromRange: true
     configurationNames: ["suspension", "travel", "leverage", "hide_zero_velocity"]
     zoomSteps.xStep: 200
     zoomSteps.yStep: 1
 
     // Symmetric: a zoom step moves xMin, and xMax follows.
     chart.xMin: -chart.xMax
-    chart.xMax: 4000 * chart.zoomLevel + zoomSteps.xOffset
+    chart.xMax: reachBothWays(4000) * chart.zoomLevel + zoomSteps.xOffset
     chart.xLabel: qsTr("Rebound Speed") + " (mm/s)" + "           " + (wheel ? qsTr("Wheel") : qsTr("Suspension"))
                   + "           " + qsTr("Compression Speed") + " (mm/s)"
 

@@ -35,9 +35,8 @@ C_Container {
     property var seriesTable: []
     // The series made from the table, for the axis maximum, the aggregates and the interactor.
     property var series: []
-    // The series' y maximum over all rows (false) or over the selection's rows (true): the
-    // value axis reaches the highest bar shown.
-    property bool useRangeAggregate: false
+    // Raised whenever the series' figures are taken anew.
+    property int figuresRevision: 0
 
     property string xLabel: ""
     property int xDecimals: 1
@@ -47,6 +46,24 @@ C_Container {
     property real defaultXMin: 0
     property real defaultXMax: 1
     property bool symmetricX: false
+    // The x axis ends past defaultXMax where bars with data of the series shown lie beyond it
+    // (a histogram wider than its usual axis).
+    property bool xReachesValues: false
+    readonly property real valuesEnd: {
+        var end = NaN
+        if (figuresRevision >= 0) {
+            for (var i = 0; i < series.length; ++i) {
+                if (!series[i] || !series[i].shown)
+                    continue
+                var b = series[i].valuesEndX()
+                if (isFinite(b))
+                    end = isFinite(end) ? Math.max(end, b) : b
+            }
+        }
+        return end
+    }
+    readonly property real reachedXMax: xReachesValues && isFinite(valuesEnd) ? Math.max(defaultXMax, valuesEnd)
+                                                                             : defaultXMax
 
     property int chartType: JolChartItem.AreaSeries
     // The UiLogic hide-zero flag by name, the configuration name of its sequence and the
@@ -75,13 +92,10 @@ C_Container {
 
     function applyJolSelection() {
         for (var i = 0; i < series.length; ++i) {
-            if (!series[i])
-                continue
-            if (useRangeAggregate)
-                series[i].updateRangeAgregate()
-            else
+            if (series[i])
                 series[i].updateAgregate()
         }
+        ++figuresRevision
         chart.dirty = true
     }
 
@@ -101,7 +115,7 @@ C_Container {
             var s = series[i]
             if (!s || !s.shown)
                 continue
-            top = Math.max(top, finiteOrZero(useRangeAggregate ? s.maxValueInRange : s.maxValue))
+            top = Math.max(top, finiteOrZero(s.maxValue))
         }
         return top
     }
@@ -131,7 +145,7 @@ C_Container {
             if (symmetricX)
                 chart.xMin = Qt.binding(function () { return base.defaultXMin })
             else
-                chart.xMax = Qt.binding(function () { return base.defaultXMax })
+                chart.xMax = Qt.binding(function () { return base.reachedXMax })
         } else if (direction > 0) {
             if (closes(chart.xMax, step))
                 return
@@ -224,7 +238,7 @@ C_Container {
         xLabel: base.xLabel
         showXLabel: true
         xMin: base.defaultXMin
-        xMax: base.symmetricX ? -xMin : base.defaultXMax
+        xMax: base.symmetricX ? -xMin : base.reachedXMax
 
         JolAxis {
             id: axis

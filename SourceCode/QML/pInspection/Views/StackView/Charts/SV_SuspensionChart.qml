@@ -28,9 +28,11 @@ SV_Chart {
                         + (suspTravelType === SuspTravelType.Suspension ? "" : "_Wheel")
                         + (percent ? "" : "_mm")]
     seriesColor: Palette["susp" + suspNumber]
-    axisMax: percent ? 100
-                     : suspNumber === 2 ? notesTravel(1, suspTravelType !== SuspTravelType.Suspension)
-                                        : notesTravel(0, false)
+    // The travel of the notes, or further where the travel in the window goes deeper.
+    axisMax: Math.max(percent ? 100
+                              : suspNumber === 2 ? notesTravel(1, suspTravelType !== SuspTravelType.Suspension)
+                                                 : notesTravel(0, false),
+                      isFinite(chartItem.maxValueInRange) ? chartItem.maxValueInRange : 0)
     axisUnit: percent ? "%" : "mm"
 
     contextMenu: suspNumber <= 2 ? zeroMenu : null

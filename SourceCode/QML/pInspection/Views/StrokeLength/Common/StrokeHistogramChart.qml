@@ -24,9 +24,11 @@ ViewChart {
     readonly property var run2Series: [r2s1, r2s2, r2s3, r2s4, r2sel1, r2sel2, r2sel3, r2sel4]
     // The axis top the flags and the series give; the dialog's zoom starts from it.
     readonly property real computedAxisMax: ceilOfShown(4, series.map(function (s) { return [s, s.shown] }))
-    readonly property string unitText: CppUiLogic.suspTravelUnit === SuspTravelUnit.Percent ? "(%)" : "(mm)"
-    readonly property string travelWord: CppUiLogic.suspTravelType === SuspTravelType.Suspension
-                                         ? qsTr("Suspension") : qsTr("Wheel")
+    // The travel type and unit of the histograms: the window's, or a report page's.
+    property int suspTravelType: CppUiLogic.suspTravelType
+    property int suspTravelUnit: CppUiLogic.suspTravelUnit
+    readonly property string unitText: suspTravelUnit === SuspTravelUnit.Percent ? "(%)" : "(mm)"
+    readonly property string travelWord: suspTravelType === SuspTravelType.Suspension ? qsTr("Suspension") : qsTr("Wheel")
     property alias interactor: interactor
     // The overlay that takes the pointer (the top one).
     property Item clickLayer: interactor

@@ -19,7 +19,9 @@ JolChart {
     property QtObject runData: Jol.run.mainData
     // "" for the main run's colours, "comp_" for a comparison run's.
     property string colourPrefix: ""
-    readonly property QtObject runModel: runData ? runData.model : null
+    // The table the series read: the run's model, or the figures a report page computes under
+    // its own travel choice.
+    property QtObject runModel: runData ? runData.model : null
     // A second run drawn in the same chart (a comparison tab's run 2), in its own colours;
     // none in the single-run views.
     property QtObject runData2: null
@@ -87,9 +89,13 @@ JolChart {
         return s ? finite(wheel ? s.wheelTravel : s.suspTravel) : 0
     }
 
+    // Raised whenever the series' figures are taken anew.
+    property int figuresRevision: 0
+
     function refreshAggregates() {
         for (var i = 0; i < series.length; ++i)
             series[i].updateAgregate()
+        ++figuresRevision
     }
 
     function updateJolChart() {
