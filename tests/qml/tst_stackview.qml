@@ -376,10 +376,13 @@ TestCase {
             compare(c.suspTravelType, data.travel)
             compare(c.suspTravelUnit, data.unit)
             compare(c.chartItem.yColumn, DataFields["Suspension" + n + data.suffix], "row " + n)
+            // The notes' travel alone sets the axis while nothing in the window is deeper
+            // (an earlier test's run may still be open, its travel past these notes).
+            var kept = c.chartItem.maxValueInRange
+            c.chartItem.maxValueInRange = 0
             compare(c.axis.axisMax, n === 2 ? data.max2 : data.max1, "row " + n)
             compare(c.axis.axisUnit, data.axisUnit)
             // A travel in the window deeper than the notes' travel reaches the axis too.
-            var kept = c.chartItem.maxValueInRange
             c.chartItem.maxValueInRange = data.deep
             compare(c.axis.axisMax, data.deep, "row " + n + " past its travel")
             c.chartItem.maxValueInRange = kept
