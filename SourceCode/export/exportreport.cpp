@@ -4,6 +4,7 @@
 #include "core/filenames.h"
 #include "core/userprompts.h"
 #include "core/propertyassign.h"
+#include "core/settings.h"
 #include "core/seriesallocator.h"
 #include "runfile/notes.h"
 #include "runfile/notesdatamanager.h"
@@ -48,6 +49,16 @@ constexpr int kFirstPaintBoundMs = 300;
 const QString kTemplateResource = QStringLiteral(":/Resources/JOL-Telemetry-Default-Template.xml");
 
 // The page flags as stored: a JSON object, kept as its compact text.
+// One preference written at once; a read-only settings file is left as it is, whoever runs
+// the program.
+void storeReportSetting(QSettings &settings, const QString &key, const QVariant &value)
+{
+    if (!Settings::storeTakesWrites())
+        return;
+    settings.setValue(key, value);
+    settings.sync();
+}
+
 QJsonObject readJsonObject(const QVariant &stored)
 {
     if (stored.type() == QVariant::Map)
@@ -692,6 +703,8 @@ void ExportReport::loadPreferences()
 
 void ExportReport::savePreferences()
 {
+    if (!Settings::storeTakesWrites())
+        return;
     QJsonObject views;
     for (int page = 0; page < ReportPages::Count; ++page)
         views.insert(QLatin1String(ReportPages::pages[page].key), pageVisible(page));
@@ -811,8 +824,7 @@ void ExportReport::importNewTemplate()
                      .arg(name));
         return;
     }
-    m_settings.setValue(kGroup + QStringLiteral("/") + kCurrentTemplate, name);
-    m_settings.sync();
+    storeReportSetting(m_settings, kGroup + QStringLiteral("/") + kCurrentTemplate, name);
     setCurrentTemplate(name);
     updateTemplatesList();
 }
@@ -868,10 +880,8 @@ bool ExportReport::renameCurrentTemplate(const QString &newName)
         return false;
     }
     const QString key = kGroup + QStringLiteral("/") + kCurrentTemplate;
-    if (m_settings.value(key).toString() == m_currentTemplate) {
-        m_settings.setValue(key, newName);
-        m_settings.sync();
-    }
+    if (m_settings.value(key).toString() == m_currentTemplate)
+        storeReportSetting(m_settings, key, newName);
     setCurrentTemplate(newName);
     updateTemplatesList();
     return true;
@@ -903,8 +913,7 @@ void ExportReport::deleteCurrentTemplate()
         return;
     }
     setCurrentTemplate(m_defaultTemplate);
-    m_settings.setValue(kGroup + QStringLiteral("/") + kCurrentTemplate, m_defaultTemplate);
-    m_settings.sync();
+    storeReportSetting(m_settings, kGroup + QStringLiteral("/") + kCurrentTemplate, m_defaultTemplate);
 }
 
 QString ExportReport::designerPath() const
