@@ -64,4 +64,14 @@ QByteArray publicKeyBytes()
     return decoded.decoded;
 }
 
+QString publicKeySettingText()
+{
+    return QStringLiteral("\"updatePublicKey=...\" under \"[%General]\"");
+}
+
+QString settingsFile()
+{
+    return QSettings(QString::fromLatin1(Organisation), QString::fromLatin1(Application)).fileName();
+}
+
 } // namespace UpdateSettings
