@@ -923,16 +923,27 @@ QString ExportReport::designerPath() const
 
 void ExportReport::editCurrentTemplate()
 {
-    // The designer is an outside program, not shipped: started only when it is there.
+    // The designer is an outside program, not shipped: started only when it is there, and the
+    // user told why not otherwise.
     const QString program = designerPath();
     const QString path = templateFilePath();
     const QFileInfo designer(program);
-    if (path.isEmpty() || !designer.isFile() || !designer.isExecutable())
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        tellUser(tr("The template \"%1\" cannot be edited: its file is missing from %2.")
+                     .arg(m_currentTemplate, QDir::toNativeSeparators(m_templatesDirPath)));
         return;
-    if (m_processStarter)
-        m_processStarter(program, {path});
-    else
-        QProcess::startDetached(program, {path});
+    }
+    if (!designer.isFile() || !designer.isExecutable()) {
+        tellUser(tr("The template cannot be edited: the report designer is not installed. It is started when "
+                    "a program %1 lies beside this one (%2). The template is %3.")
+                     .arg(m_designerName, QDir::toNativeSeparators(m_appDirPath), QDir::toNativeSeparators(path)));
+        return;
+    }
+    const bool started = m_processStarter ? m_processStarter(program, {path}) : QProcess::startDetached(program, {path});
+    if (!started) {
+        tellUser(tr("The report designer %1 could not be started. The template is %2.")
+                     .arg(QDir::toNativeSeparators(program), QDir::toNativeSeparators(path)));
+    }
 }
 
 void ExportReport::setUrlOpener(UrlOpener opener)

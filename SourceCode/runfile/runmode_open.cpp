@@ -573,7 +573,10 @@ void RunMode_Open::writeCsv(const Layout &layout)
         const QString reason = failure.isEmpty() ? file.errorString() : failure;
         file.cancelWriting();
         reportWriteError(path, reason);
+        return;
     }
+    UserPrompts::current().tell(QObject::tr("The CSV file was written to %1.").arg(QDir::toNativeSeparators(path)),
+                                UserPrompts::Icon::Information);
 }
 
 bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const uchar *data, qint64 size,
