@@ -168,6 +168,36 @@ QString lineProblem(const QByteArray &value)
     return QString();
 }
 
+// The lines of a file as Qt's reader ends them: at a line feed, a carriage return, or both.
+QList<QByteArray> splitLines(const QByteArray &content)
+{
+    QList<QByteArray> lines;
+    int start = 0;
+    const int n = content.size();
+    for (int i = 0; i < n; ++i) {
+        const char c = content[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        lines.append(content.mid(start, i - start));
+        if (c == '\r' && i + 1 < n && content[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(content.mid(start));
+    return lines;
+}
+
+// Text throughout: valid UTF-8, no control bytes but tabs.
+bool isText(const QByteArray &text)
+{
+    for (const char c : text) {
+        if ((quint8(c) < 0x20 && c != '\t') || quint8(c) == 0x7f)
+            return false;
+    }
+    return isUtf8(text);
+}
+
 bool isPrintable(const QByteArray &text)
 {
     for (const char c : text) {
@@ -200,6 +230,23 @@ QString sectionGroup(const QByteArray &name)
     return unescapedKey(trimmed) + QLatin1Char('/');
 }
 
+// Where the key of a line ends as Qt's reader finds it: the first "=" outside quotes, a "\"
+// hiding the character after it; -1 when there is none.
+int equalsPosition(const QByteArray &line)
+{
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\\')
+            ++i;
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == '=' && !quoted)
+            return i;
+    }
+    return -1;
+}
+
 const char *const AtForms[] = {"@ByteArray(", "@String(", "@Variant(", "@DateTime(", "@Rect(", "@Size(", "@Point("};
 
 } // namespace
@@ -226,13 +273,9 @@ QString unescapedKey(const QByteArray &raw)
             ++first;
             digits = 4;
         }
+        // Read as Qt reads it (a sign or blanks among the digits included).
         bool ok = first + digits <= n;
-        int code = 0;
-        for (int k = 0; ok && k < digits; ++k) {
-            ok = isHexDigit(raw[first + k]);
-            if (ok)
-                code = code * 16 + hexValue(raw[first + k]);
-        }
+        const int code = ok ? raw.mid(first, digits).toInt(&ok, 16) : 0;
         if (!ok) {
             key += QLatin1Char('%');
             ++i;
@@ -244,7 +287,7 @@ QString unescapedKey(const QByteArray &raw)
     return key;
 }
 
-QString unescapedValue(const QByteArray &raw, bool *list)
+QStringList unescapedValue(const QByteArray &raw, bool *list)
 {
     static const char Escapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'}, {'t', '\t'},
                                       {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
@@ -283,15 +326,16 @@ QString unescapedValue(const QByteArray &raw, bool *list)
                     break;
                 }
             }
+            // A long escape keeps its last 16 bits, as the character it becomes does.
             if (!done && e == 'x') {
-                int code = 0;
+                quint32 code = 0;
                 while (i < n && isHexDigit(raw[i]))
-                    code = (code << 4) + hexValue(raw[i++]);
+                    code = ((code << 4) + quint32(hexValue(raw[i++]))) & 0xffff;
                 current += QChar(ushort(code));
             } else if (!done && e >= '0' && e <= '7') {
-                int code = e - '0';
+                quint32 code = quint32(e - '0');
                 while (i < n && raw[i] >= '0' && raw[i] <= '7')
-                    code = (code << 3) + (raw[i++] - '0');
+                    code = ((code << 3) + quint32(raw[i++] - '0')) & 0xffff;
                 current += QChar(ushort(code));
             }
             chopLimit = current.size();
@@ -319,32 +363,44 @@ QString unescapedValue(const QByteArray &raw, bool *list)
         chopTrailingSpaces();
     if (list)
         *list = isList;
-    if (isList) {
-        items.append(current);
-        return items.join(QLatin1Char(','));
-    }
-    return current;
+    items.append(current);
+    return items;
 }
 
-QString valueProblem(const QString &key, const QString &value, bool list)
+namespace {
+// Why one text does not decode as Qt decodes its "@" form, or nothing; the decoded variant.
+QString atFormProblem(const QString &value, QVariant *variant, bool *decoded)
+{
+    *decoded = false;
+    if (!value.startsWith(QLatin1Char('@')) || value.startsWith(QLatin1String("@@"))
+        || value == QLatin1String("@Invalid()"))
+        return QString();
+    for (const char *form : AtForms) {
+        if (!value.startsWith(QLatin1String(form)))
+            continue;
+        if (!value.endsWith(QLatin1Char(')')))
+            return tr("a stored value that is cut short");
+        if (qstrcmp(form, "@Variant(") == 0) {
+            if (!decodeVariant(value.mid(9), variant))
+                return tr("a stored value that does not decode");
+            *decoded = true;
+        }
+        break;
+    }
+    return QString();
+}
+} // namespace
+
+QString valueProblem(const QString &key, const QStringList &texts, bool list)
 {
     QVariant variant;
     bool decoded = false;
-    if (!list && value.startsWith(QLatin1Char('@')) && !value.startsWith(QLatin1String("@@"))
-        && value != QLatin1String("@Invalid()")) {
-        for (const char *form : AtForms) {
-            if (!value.startsWith(QLatin1String(form)))
-                continue;
-            if (!value.endsWith(QLatin1Char(')')))
-                return tr("a stored value that is cut short");
-            if (qstrcmp(form, "@Variant(") == 0) {
-                if (!decodeVariant(value.mid(9), &variant))
-                    return tr("a stored value that does not decode");
-                decoded = true;
-            }
-            break;
-        }
+    for (const QString &text : texts) {
+        const QString problem = atFormProblem(text, &variant, &decoded);
+        if (!problem.isEmpty())
+            return problem;
     }
+    const QString value = texts.value(0);
     if (isIntegerKey(key)) {
         bool ok = false;
         (decoded ? variant.toString() : value).trimmed().toInt(&ok);
@@ -369,23 +425,30 @@ Check check(const QByteArray &content)
     QList<QByteArray> kept;
     QString group;
     bool groupKnown = true;
-    const QList<QByteArray> lines = content.split('\n');
+    const QList<QByteArray> lines = splitLines(content);
     for (int number = 1; number <= lines.size(); ++number) {
-        QByteArray line = lines.at(number - 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
+        const QByteArray &line = lines.at(number - 1);
         const QByteArray text = trimmedSpaces(line);
         const auto leaveOut = [&](const QString &why) {
             out.leftOut.append(tr("line %1: %2").arg(number).arg(why));
         };
-        if (text.isEmpty() || text.startsWith(';')) {
-            if (!text.isEmpty() || number < lines.size())
-                kept.append(line);
+        if (text.isEmpty()) {
+            kept.append(line);
+            continue;
+        }
+        if (text.startsWith(';')) {
+            if (!isText(text)) {
+                leaveOut(tr("bytes that are not text"));
+                continue;
+            }
+            kept.append(line);
             continue;
         }
         if (text.startsWith('[')) {
             const QByteArray name = text.mid(1, text.size() - 2);
-            if (!text.endsWith(']') || name.isEmpty() || !isPrintable(name) || name.contains(']')) {
+            // Quotes, escapes and ";" make Qt's reader run a header on over the next lines, or cut it.
+            if (!text.endsWith(']') || name.isEmpty() || !isPrintable(name) || name.contains(']')
+                || name.contains('"') || name.contains('\\') || name.contains(';')) {
                 // The keys after a damaged header would land in another group: they go with it.
                 leaveOut(tr("a damaged section header"));
                 groupKnown = false;
@@ -403,7 +466,7 @@ Check check(const QByteArray &content)
             groupKnown = false;
             continue;
         }
-        const int equals = text.indexOf('=');
+        const int equals = equalsPosition(text);
         if (equals < 0) {
             leaveOut(tr("not key=value"));
             continue;
@@ -420,11 +483,12 @@ Check check(const QByteArray &content)
         }
         const QByteArray rawValue = text.mid(equals + 1);
         QString problem = lineProblem(rawValue);
+        // As Qt's reader keys it (a key with doubled or closing slashes stays so, out of reach).
         const QString key = group + unescapedKey(rawKey);
         if (problem.isEmpty()) {
             bool list = false;
-            const QString value = unescapedValue(rawValue, &list);
-            problem = valueProblem(key, value, list);
+            const QStringList texts = unescapedValue(rawValue, &list);
+            problem = valueProblem(key, texts, list);
         }
         if (!problem.isEmpty()) {
             leaveOut(tr("%1 (%2)").arg(problem, key));
@@ -433,9 +497,8 @@ Check check(const QByteArray &content)
         kept.append(line);
         out.keys.append(key);
     }
-    out.readable = kept.join('\n');
-    if (!out.readable.isEmpty() && !out.readable.endsWith('\n'))
-        out.readable += '\n';
+    for (const QByteArray &line : qAsConst(kept))
+        out.readable += line + '\n';
     return out;
 }
 

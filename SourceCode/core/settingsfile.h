@@ -34,11 +34,12 @@ struct Check
 Check check(const QByteArray &content);
 
 // A value as Qt's INI reader decodes it (escapes, quotes, comma-separated lists), without
-// decoding its "@" forms: the text, or the list of texts when `list` is set.
-QString unescapedValue(const QByteArray &raw, bool *list = nullptr);
+// decoding its "@" forms: its texts, one for a single value, each item of a list (`list` set).
+QStringList unescapedValue(const QByteArray &raw, bool *list = nullptr);
 // A key or section name as Qt's INI reader decodes it ("\" is "/", "%XX" and "%UXXXX" escapes).
 QString unescapedKey(const QByteArray &raw);
-// Why a decoded value does not parse as `key` stores it, or nothing when it does.
-QString valueProblem(const QString &key, const QString &value, bool list);
+// Why a decoded value (its texts, a list when `list` is set) does not parse as `key` stores it,
+// or nothing when it does. Qt decodes the "@" forms of each item of a list too.
+QString valueProblem(const QString &key, const QStringList &texts, bool list);
 
 } // namespace SettingsFile

@@ -101,19 +101,7 @@ void Updater::setUseCustomInstallProcedures(bool custom)
 
 bool Updater::compareVersions(const QString &x, const QString &y)
 {
-    const QStringList latest = x.split(QLatin1Char('.'));
-    const QStringList own = y.split(QLatin1Char('.'));
-    const int common = qMin(latest.size(), own.size());
-    for (int i = 0; i < common; ++i) {
-        // toLongLong gives 0 for a part that is not a number.
-        const qlonglong a = latest.at(i).toLongLong();
-        const qlonglong b = own.at(i).toLongLong();
-        if (a > b)
-            return true;
-        if (a < b)
-            return false;
-    }
-    return latest.size() > own.size();
+    return UpdateFeed::isNewer(x, y);
 }
 
 bool Updater::isChecking() const

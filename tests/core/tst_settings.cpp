@@ -853,6 +853,20 @@ private Q_SLOTS:
         line.insert(vehicule, "this line is no setting\n");
         QTest::newRow("a line that is not key=value") << line << QStringList();
 
+        // What Qt's reader makes of a line, the check makes too: a carriage return ends a line,
+        // "\=" is no key's end, and every item of a list is decoded.
+        QByteArray comment = written;
+        comment.insert(vehicule, "; a note\r\x01" "after the note=1\n");
+        QTest::newRow("a comment cut by a carriage return") << comment << QStringList();
+        QByteArray escaped = written;
+        escaped.replace("ForkSensorLengthMTB=201", "ForkSensorLengthMTB\\=201");
+        QTest::newRow("an equals sign escaped")
+            << escaped << QStringList{QStringLiteral("Vehicule/Bike/ForkSensorLengthMTB")};
+        QByteArray list = written;
+        // A point, which Qt reads well and the program never writes.
+        list.insert(written.indexOf("Language="), "Extra=a, @Variant(\\0\\0\\0\\x19\\0\\0\\0\\x1\\0\\0\\0\\x2)\n");
+        QTest::newRow("a list holding a stored value never written") << list << QStringList();
+
         QTest::newRow("the file as written") << written << QStringList();
         QByteArray laidOut = written;
         laidOut.replace("\n", "\r\n");
