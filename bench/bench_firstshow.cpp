@@ -82,9 +82,20 @@ public:
     void turn()
     {
         const qint64 now = clock().nsecsElapsed();
-        m_longest = std::max(m_longest, now - m_last);
+        if (now - m_last > m_longest) {
+            m_longest = now - m_last;
+            m_longestEnd = monotonicNow();
+        }
         m_last = now;
         ++m_turns;
+    }
+    // When the longest stretch ended, in CLOCK_MONOTONIC seconds (for a profile of it).
+    double longestEnd() const { return m_longestEnd; }
+    static double monotonicNow()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return double(now.tv_sec) + now.tv_nsec / 1e9;
     }
     double longestMs(qint64 end) const { return std::max(m_longest, end - m_last) / 1e6; }
     int turns() const { return m_turns; }
@@ -103,6 +114,7 @@ private:
     QMetaObject::Connection m_awake, m_blocking;
     qint64 m_last;
     qint64 m_longest = 0;
+    double m_longestEnd = 0;
     int m_turns = 0;
 };
 
@@ -209,7 +221,8 @@ Showing measureShowing(int view)
     const qint64 end = TurnWatch::clock().nsecsElapsed();
     // For a profiler's timeline (perf record -k CLOCK_MONOTONIC): when the view was shown.
     if (qEnvironmentVariableIsSet("JOL_BENCH_MARKS"))
-        std::fprintf(stderr, "view %d shown between %.6f and %.6f (CLOCK_MONOTONIC)\n", view, from, monotonicSeconds());
+        std::fprintf(stderr, "view %d shown between %.6f and %.6f, held longest until %.6f (CLOCK_MONOTONIC)\n", view,
+                     from, monotonicSeconds(), watch.longestEnd());
     showing.holdMs = watch.longestMs(end);
     showing.shownMs = (end - start) / 1e6;
     showing.turns = watch.turns();

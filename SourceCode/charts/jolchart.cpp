@@ -767,7 +767,8 @@ void JolChart::paintInBackground(Pass &pass)
     const quint64 number = pass.number;
     const QRectF bounds = pass.bounds;
     const PaintedFrom drawing = pass.drawing;
-    const int bands = paintingBands();
+    // A core is left to the window: the picture comes a little later, the window goes on.
+    const int bands = qMax(1, paintingBands() - 1);
     // Nothing of an older picture (another run's, another scale) shows while this one is made.
     m_plotImage = QImage();
     m_paintedFrom = PaintedFrom();
