@@ -84,13 +84,13 @@ done
 sed -E 's/picture="[A-Za-z0-9+\/=]{64,}"/picture="iVBORw0KGgo="/g' \
     "$root/Resources/JOL-Telemetry-Default-Template.xml" > "$seeds/template/default.xml"
 
-# Per target: longest input, mutations in CI, options. A settings input is a whole start's read
-# of the store, the slowest input of all; its edges stop growing within 500 mutations (429 at
-# 500, 432 at 1,000, 431 at 3,000), so CI takes 1,000: under half a minute instead of two.
+# Per target: longest input, mutations in CI, options. A settings input is the file checked line
+# by line and then read by Qt's reader into the settings, about a millisecond; CI takes 10,000
+# mutations, some ten seconds.
 declare -A maxlen=([runheader]=8192 [runmodes]=262144 [opencsv]=262144 [lapfile]=4096 [leverage]=4096
                    [template]=32768 [unit]=16384 [update]=4096 [settings]=4096)
 declare -A ciruns=([runheader]=10000 [runmodes]=2000 [opencsv]=600 [lapfile]=20000 [leverage]=5000
-                   [template]=5000 [unit]=20000 [update]=20000 [settings]=1000)
+                   [template]=5000 [unit]=20000 [update]=20000 [settings]=10000)
 declare -A dict=([runheader]=run [runmodes]=run [opencsv]=run [lapfile]=lapfile [leverage]=leverage
                  [template]=template [unit]=unit [update]=update [settings]=settings)
 

@@ -16,8 +16,9 @@ jobs="${JOL_JOBS:-$(nproc)}"
 
 # The steps of a start, in order; "start" follows them and hands the process to the program.
 steps=(deps build demo settings)
-# Targets a start needs; the test suite is built by scripts/test.sh.
-targets=(jol-telemetry jol-gen jol-settings unit-sim)
+# Targets a start needs, and the update feed's simulator for trying an update (README); the
+# test suite is built by scripts/test.sh.
+targets=(jol-telemetry jol-gen jol-settings unit-sim feed-server)
 
 step_deps() {
   bash "$root/scripts/install-deps.sh"

@@ -87,6 +87,11 @@ int execBoxButton(const UserPrompts::Message &message)
         box.setDefaultButton(message.acceptByDefault ? QMessageBox::Ok : QMessageBox::Cancel);
     else if (message.buttons == UserPrompts::Buttons::SaveDiscardCancel)
         box.setDefaultButton(QMessageBox::Save);
+    // A question with nothing left to decide closes, declined.
+    if (message.withdrawal) {
+        const int declined = message.buttons == UserPrompts::Buttons::YesNo ? QMessageBox::No : QMessageBox::Cancel;
+        QObject::connect(message.withdrawal, &QuestionWithdrawal::withdrawn, &box, [&box, declined] { box.done(declined); });
+    }
     return box.exec();
 }
 

@@ -50,7 +50,8 @@ int main(int argc, char *argv[])
     // Questions and messages of the whole program go through these dialogs; tests install their own.
     static DialogPrompts dialogPrompts;
     UserPrompts::install(&dialogPrompts);
-    const QString unreadableSettings = Settings::setAsideUnreadableStore();
+    // Before anything reads or writes the settings file.
+    const Settings::StoreCheck settingsCheck = Settings::checkStoreAtStart();
 
     QPixmap splashImage(QStringLiteral(":/Resources/Images/splash-screen.png"));
     const QList<QScreen *> screens = QGuiApplication::screens();
@@ -80,7 +81,7 @@ int main(int argc, char *argv[])
 
     splash.finish(nullptr);
     App::qmlEngine->retranslate();
-    tellSettingsProblems(unreadableSettings);
+    tellSettingsProblems(settingsCheck);
     tellRunsFolderProblem();
     return app.exec();
 }

@@ -267,22 +267,35 @@ void releaseQmlEngine()
     App::qmlEngine.reset();
 }
 
-void tellSettingsProblems(const QString &setAside)
+void tellSettingsProblems(const Settings::StoreCheck &check)
 {
-    if (!setAside.isEmpty()) {
+    const QString file = QDir::toNativeSeparators(check.path);
+    if (!check.setAside.isEmpty()) {
         UserPrompts::current().tell(
             QObject::tr("The settings file could not be read. It was kept as %1 and the default settings are used.")
-                .arg(QDir::toNativeSeparators(setAside)),
+                .arg(QDir::toNativeSeparators(check.setAside)),
             UserPrompts::Icon::Warning);
     }
+    if (!check.leftOut.isEmpty()) {
+        // What was left out, and where the file as it was is kept.
+        constexpr int Listed = 5;
+        QString lines = check.leftOut.mid(0, Listed).join(QStringLiteral("; "));
+        if (check.leftOut.size() > Listed)
+            lines += QObject::tr(" and %1 more lines").arg(check.leftOut.size() - Listed);
+        QString text = QObject::tr("The settings file %1 did not read back whole: %2.").arg(file, lines);
+        if (!check.damagedKept)
+            text += QLatin1Char(' ') + QObject::tr("Those lines were left out and the settings that read are used.");
+        if (!check.damagedCopy.isEmpty())
+            text += QLatin1Char(' ')
+                    + QObject::tr("The file as it was is kept as %1.").arg(QDir::toNativeSeparators(check.damagedCopy));
+        UserPrompts::current().tell(text, UserPrompts::Icon::Warning);
+    }
     // Told once here: every later save would fail without a word.
-    QString path;
-    const QString problem = Settings::storeWriteProblem(&path);
-    if (!problem.isEmpty()) {
+    if (!check.writeProblem.isEmpty()) {
         UserPrompts::current().tell(
             QObject::tr("The settings cannot be saved to %1: %2. Changes to the settings will be lost when the "
                         "program ends.")
-                .arg(QDir::toNativeSeparators(path), problem),
+                .arg(file, check.writeProblem),
             UserPrompts::Icon::Warning);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings.h"
+
 #include <QSharedPointer>
 #include <QSize>
 
@@ -55,9 +57,9 @@ void loadApplicationFonts();
 // system has no menus of its own, file and progress dialogs) take the interface's colours
 // instead of the platform's light default. Nothing without a widget application.
 void applyPaletteToWidgets();
-// Tells the user, once at start, of a settings file set aside (its new name, or nothing) and
-// of settings that cannot be saved, with where and why.
-void tellSettingsProblems(const QString &setAside);
+// Tells the user, once at start, what the start found of the settings file: a file set aside,
+// lines left out of a damaged one and where it is kept, settings that cannot be saved and why.
+void tellSettingsProblems(const Settings::StoreCheck &check);
 // Why the runs folder at that path cannot be shown (it does not exist, is a file, cannot be
 // read); empty when it can.
 QString runsFolderProblem(const QString &path);

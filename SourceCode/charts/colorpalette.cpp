@@ -1,6 +1,7 @@
 #include "charts/colorpalette.h"
 
 #include "core/chartsvisibmgr.h"
+#include "core/settings.h"
 
 #include <QJsonObject>
 
@@ -155,6 +156,9 @@ void ColorPalette::loadPalette()
         const QString name = stored.value(QLatin1String(info.name)).toString(info.defaultColor.name());
         setColor(Role(index), QColor(name));
     }
+    // A read-only settings file is left as it is, whoever runs the program.
+    if (!Settings::storeTakesWrites())
+        return;
     m_settings.beginGroup(GeneralGroup);
     m_settings.setValue(PaletteKey, stored);
     m_settings.endGroup();
@@ -168,9 +172,11 @@ void ColorPalette::saveCurrentPalette()
         if (isSaved(Role(index)))
             palette.insert(QLatin1String(Roles[index].name), m_current[index].name());
     }
-    m_settings.beginGroup(GeneralGroup);
-    m_settings.setValue(PaletteKey, palette);
-    m_settings.endGroup();
+    if (Settings::storeTakesWrites()) {
+        m_settings.beginGroup(GeneralGroup);
+        m_settings.setValue(PaletteKey, palette);
+        m_settings.endGroup();
+    }
     m_paletteUnsaved = false;
 }
 

@@ -8,6 +8,7 @@
 #include "charts/labelwidths.h"
 #include "charts/seriesimage.h"
 #include "core/cppuilogic.h"
+#include "core/functions.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -185,6 +186,11 @@ void JolChart::letGoOffScreen()
     if (!m_plotImage.isNull()) {
         m_plotImage = QImage();
         m_drawPending = true;
+    }
+    // A picture still painted in the background is not taken: drawn again when shown.
+    if (m_painting) {
+        ++m_passes;
+        setPainting(false);
     }
     forgetPicture();
     // The series' kept geometry goes with the pixels: drawn again when the chart comes back.
@@ -498,6 +504,8 @@ struct JolChart::Pass
     PaintedFrom drawing;
     std::vector<LinePlanPtr> plans;
     std::vector<AreaPlanPtr> areaPlans;
+    // Its points found and painted on the pool (paintsInBackground).
+    bool background = false;
 };
 
 void JolChart::updateChart(bool updateRangeAgregate, bool updateAgregate)
@@ -571,10 +579,14 @@ void JolChart::updateCharts(const QList<JolChart *> &charts, bool updateRangeAgr
         std::unique_ptr<Pass> pass = chart->layOutAndPlan(figures);
         if (!pass)
             continue;
-        for (const LinePlanPtr &plan : pass->plans)
-            lines.push_back(plan.get());
-        for (const AreaPlanPtr &plan : pass->areaPlans)
-            areas.push_back(plan.get());
+        // A chart of long lines finds their points in the background, with its painting.
+        pass->background = chart->paintsPassInBackground(*pass);
+        if (!pass->background) {
+            for (const LinePlanPtr &plan : pass->plans)
+                lines.push_back(plan.get());
+            for (const AreaPlanPtr &plan : pass->areaPlans)
+                areas.push_back(plan.get());
+        }
         passes.push_back(std::move(pass));
     }
     prepareDrawings(lines, areas);
@@ -698,6 +710,10 @@ void JolChart::paintPass(Pass &pass)
         painter->setRenderHint(QPainter::Antialiasing, true);
         painter->translate(0.0, m_plotHeight);
     };
+    if (pass.background) {
+        paintInBackground(pass);
+        return;
+    }
     // The planned series are painted in bands of the plot side by side, each band with every
     // series in order; any other series keeps the plot to one painter here.
     std::vector<Drawing> drawings;
@@ -716,6 +732,8 @@ void JolChart::paintPass(Pass &pass)
             banded = false;
         }
     }
+    // Painted here: a picture still painted in the background for an earlier pass is not taken.
+    setPainting(false);
     // Nothing to draw leaves the plot image as it is: no painter, no helper woken.
     if (!drawings.empty()) {
         paintInBands(&m_plotImage, banded ? paintingBands() : 1, [&](QPainter *painter) {
@@ -728,6 +746,72 @@ void JolChart::paintPass(Pass &pass)
     m_paintedFrom = pass.drawing;
     m_drawPending = false;
     markDrawn();
+}
+
+void JolChart::paintInBackground(Pass &pass)
+{
+    std::vector<Drawing> drawings;
+    std::vector<std::function<void()>> prepares;
+    for (int i = 0; i < pass.items.size(); ++i) {
+        JolChartItem *item = pass.items.at(i);
+        if (!item->isVisible() || !pass.plans[size_t(i)])
+            continue;
+        item->setSyncSelection(m_syncSelection);
+        std::function<void()> prepare;
+        drawings.push_back(lineDrawingLater(item, std::move(pass.plans[size_t(i)]), &prepare));
+        if (prepare)
+            prepares.push_back(std::move(prepare));
+    }
+    const QSize size = m_plotImage.size();
+    const double plotHeight = m_plotHeight;
+    const quint64 number = pass.number;
+    const QRectF bounds = pass.bounds;
+    const PaintedFrom drawing = pass.drawing;
+    // A core is left to the window: the picture comes a little later, the window goes on.
+    const int bands = qMax(1, paintingBands() - 1);
+    // Nothing of an older picture (another run's, another scale) shows while this one is made.
+    m_plotImage = QImage();
+    m_paintedFrom = PaintedFrom();
+    m_drawPending = true;
+    update(bounds.toAlignedRect());
+    setPainting(true);
+    Functions::runInBackground(
+        this, [this, size, plotHeight, number, bounds, drawing, bands, drawings = std::move(drawings),
+               prepares = std::move(prepares)]() {
+            for (const std::function<void()> &prepare : prepares)
+                prepare();
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            if (!image.isNull()) {
+                paintInBands(&image, bands, [&](QPainter *painter) {
+                    painter->setRenderHint(QPainter::Antialiasing, true);
+                    painter->translate(0.0, plotHeight);
+                    for (const Drawing &draw : drawings)
+                        draw(painter);
+                });
+            }
+            return Functions::TakeOver([this, number, bounds, drawing, image]() mutable {
+                // A later pass, or the chart's leaving the screen, replaced this picture.
+                if (m_passes != number)
+                    return;
+                m_plotImage = std::move(image);
+                m_paintedFrom = drawing;
+                m_drawPending = false;
+                setPainting(false);
+                update(bounds.toAlignedRect());
+                markDrawn();
+            });
+        });
+}
+
+void JolChart::setPainting(bool value)
+{
+    storeExact(this, m_painting, value, &JolChart::paintingChanged);
+}
+
+void JolChart::setPaintsInBackground(bool value)
+{
+    storeExact(this, m_paintsInBackground, value, &JolChart::paintsInBackgroundChanged);
 }
 
 bool JolChart::PaintedFrom::operator==(const PaintedFrom &other) const

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QPen>
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqml.h>
@@ -22,6 +23,9 @@
 class JolAxis;
 class JolChartItem;
 class QPainter;
+namespace chartpaint {
+struct LinePiece;
+}
 
 // Set on an item (in QML, `JolChart.heldBack: true`), it holds back every chart below it, from
 // the moment each chart is made, whether by the item's own document, a Loader or a Repeater:
@@ -79,6 +83,12 @@ class JolChart : public QQuickPaintedItem, public ChartHost
     Q_PROPERTY(bool syncSelection READ syncSelection WRITE setSyncSelection NOTIFY syncSelectionChanged)
     // What the axes show, for checks from QML: the label pixel size and the drawn tick labels.
     Q_PROPERTY(double labelPixelSize READ labelPixelSize CONSTANT)
+    // A chart whose long lines (millions of points: position against velocity over a long run)
+    // are painted on the pool while the window goes on: the plot shows nothing of an older
+    // picture meanwhile and `painting` is set until the new one is in.
+    Q_PROPERTY(bool paintsInBackground READ paintsInBackground WRITE setPaintsInBackground NOTIFY
+                   paintsInBackgroundChanged)
+    Q_PROPERTY(bool painting READ painting NOTIFY paintingChanged)
 
 public:
     enum RangeBehaviour { FullRange = 0, ZoomToRange = 1, HighlightRange = 2 };
@@ -106,6 +116,12 @@ public:
     double xOpenFrom() const { return m_xOpenFrom; }
     bool dirty() const { return m_dirty; }
     bool syncSelection() const { return m_syncSelection; }
+    bool paintsInBackground() const { return m_paintsInBackground; }
+    void setPaintsInBackground(bool value);
+    bool painting() const { return m_painting; }
+    // The points of a layout pass's lines from which a chart that paints in the background
+    // paints there.
+    static constexpr qint64 BackgroundPaintPoints = 500000;
     // Whether the last layout pass drew the series as they stand now: the chart is not dirty
     // and no series was shown, hidden, given another model or resized since, nor a range of
     // the chart or of its axes changed.
@@ -268,6 +284,8 @@ Q_SIGNALS:
     void syncSelectionChanged();
     // The plot was painted again from its series: what reads their values reads them anew.
     void plotPainted();
+    void paintsInBackgroundChanged();
+    void paintingChanged();
 
 protected:
     void componentComplete() override;
@@ -284,10 +302,32 @@ private:
     using LinePlanPtr = std::unique_ptr<LinePlan, void (*)(LinePlan *)>;
     LinePlanPtr planLine(JolChartItem *item) const;
     static void decimateLine(LinePlan &plan, int chunk);
+    // The points a decimated line plan draws.
+    static qint64 plannedPoints(const LinePlan &plan);
+    // What a line puts over its points and how: marks (average lines, extreme dots), pens.
+    struct LineLook
+    {
+        struct Mark
+        {
+            bool dot;
+            int y;
+            QRectF box;
+        };
+        QVector<Mark> marks;
+        QPen pen;
+        QColor colour;
+        int lineEnd = 0;
+    };
+    LineLook lineLook(JolChartItem *item, const LinePlan &plan) const;
+    static void drawLine(QPainter *painter, const QVector<chartpaint::LinePiece> &pieces, const LineLook &look);
     // What a series puts on the plot, ready to paint on any thread and as often as asked
     // (once per band of the plot); made on this thread, which it may only read from.
     using Drawing = std::function<void(QPainter *)>;
     Drawing lineDrawing(JolChartItem *item, LinePlan &plan) const;
+    // A line drawn in the background: what it reads of the item is taken here, and its plan
+    // with copies of its columns' series handed to `prepare`, which finds and joins its points
+    // on any thread before the drawing paints them.
+    Drawing lineDrawingLater(JolChartItem *item, LinePlanPtr plan, std::function<void()> *prepare) const;
     // An area drawing the same way: planned here, its outline walked over columns in memory
     // on any thread, made a drawing here and painted.
     struct AreaPlan;
@@ -309,6 +349,13 @@ private:
     struct Pass;
     std::unique_ptr<Pass> layOutAndPlan(bool figuresTaken);
     void paintPass(Pass &pass);
+    // Whether a pass is lines over columns in memory, long enough to be found and painted in
+    // the background (paintsInBackground).
+    bool paintsPassInBackground(const Pass &pass) const;
+    // Finds a pass's points and paints them on the pool; the picture is taken over here unless
+    // a later pass or the chart's leaving the screen came first.
+    void paintInBackground(Pass &pass);
+    void setPainting(bool value);
 
     // What a plot image was painted from: the numbers of the drawing, compared bit for bit,
     // and the series read, kept shared (a rewritten series never looks unchanged).
@@ -390,6 +437,8 @@ private:
     QVector<double> m_drawnRanges;
     // Layout passes begun: a pass painted after others began paints nothing.
     quint64 m_passes = 0;
+    bool m_paintsInBackground = false;
+    bool m_painting = false;
 };
 
 QML_DECLARE_TYPEINFO(JolChart, QML_HAS_ATTACHED_PROPERTIES)

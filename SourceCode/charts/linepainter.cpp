@@ -36,6 +36,14 @@ struct LinePiece
     bool nan = false;
 };
 
+void warnNaN(const QVector<LinePiece> &pieces, int size)
+{
+    for (const LinePiece &piece : pieces) {
+        if (!piece.highlighted && piece.nan && size > 5)
+            qWarning() << "One of line points coordinates is a nan";
+    }
+}
+
 } // namespace chartpaint
 
 // What painting one line takes, found on the painting thread: its scales, its pieces of rows
@@ -120,6 +128,10 @@ struct JolChart::LinePlan
             if (done)
                 return;
         }
+        // A decimated chunk holds at most a point per row (a row per pixel column, where x goes
+        // back and forth): room for that at once spares growing the block point by point,
+        // copying it again at every step (a squeeze gives back what a line over time leaves).
+        chunk.points.reserve(chunk.last - chunk.first + 1);
         PixelColumnDecimator decimator(&chunk.points);
         if (readsMemory(c)) {
             // Both columns in memory over the whole chunk: the loop of a whole-run line, for
@@ -233,6 +245,38 @@ void JolChart::decimateLine(LinePlan &plan, int chunk)
     plan.decimate(chunk);
 }
 
+bool JolChart::paintsPassInBackground(const Pass &pass) const
+{
+    if (!m_paintsInBackground)
+        return false;
+    qint64 rows = 0;
+    for (int i = 0; i < pass.items.size(); ++i) {
+        const JolChartItem *item = pass.items.at(i);
+        if (!item || !item->isVisible())
+            continue;
+        // Lines alone: a line over columns in memory finds its points there, any other line has
+        // found them when it was planned; nothing of the painting reads an item or a model.
+        const LinePlan *plan = pass.plans[size_t(i)].get();
+        if (!plan || pass.areaPlans[size_t(i)])
+            return false;
+        if (!plan->drawn || !plan->inMemory)
+            continue;
+        for (const LinePlan::Rows &piece : plan->pieceRows)
+            rows += piece.last - piece.first + 1;
+    }
+    return rows >= BackgroundPaintPoints;
+}
+
+qint64 JolChart::plannedPoints(const LinePlan &plan)
+{
+    qint64 points = 0;
+    for (const LinePlan::Chunk &chunk : plan.chunks)
+        points += chunk.points.size();
+    for (const LinePiece &piece : plan.keptPieces)
+        points += piece.points.size();
+    return points;
+}
+
 void JolChart::prepareDrawings(const std::vector<LinePlan *> &lines, const std::vector<AreaPlan *> &areas)
 {
     // A chunk of a line.
@@ -327,10 +371,6 @@ JolChart::Drawing JolChart::lineDrawing(JolChartItem *item, LinePlan &plan) cons
     if (!plan.drawn)
         return [](QPainter *) {};
     const int size = plan.size;
-    const XScale &px = plan.px;
-    const YScale &py = plan.py;
-    const ColumnReader &reader = plan.reader;
-    const int xColumn = plan.xColumn;
 
     QVector<LinePiece> pieces;
     if (plan.fromKept) {
@@ -352,29 +392,30 @@ JolChart::Drawing JolChart::lineDrawing(JolChartItem *item, LinePlan &plan) cons
             }
         }
     }
-    for (const LinePiece &piece : qAsConst(pieces)) {
-        if (!piece.highlighted && piece.nan && size > 5)
-            qWarning() << "One of line points coordinates is a nan";
-    }
+    warnNaN(pieces, size);
 
+    const LineLook look = lineLook(item, plan);
+    return [pieces, look](QPainter *painter) { drawLine(painter, pieces, look); };
+}
+
+JolChart::LineLook JolChart::lineLook(JolChartItem *item, const LinePlan &plan) const
+{
+    const XScale &px = plan.px;
+    const YScale &py = plan.py;
+    const ColumnReader &reader = plan.reader;
+    const int xColumn = plan.xColumn;
+    LineLook look;
     // The marks over the line, in their order: a horizontal line at a height, or a dot.
-    struct Mark
-    {
-        bool dot;
-        int y;
-        QRectF box;
-    };
-    QVector<Mark> marks;
     const auto horizontal = [&](double value) {
         const double y = py(value);
         if (std::isfinite(y))
-            marks.append({false, int(y), {}});
+            look.marks.append({false, int(y), {}});
     };
     const auto dot = [&](int row, double value) {
         const double X = px(reader.value(row, xColumn));
         const double Y = py(value);
         if (std::isfinite(X) && std::isfinite(Y))
-            marks.append({true, 0, QRectF(QPointF(X - 3, Y - 3), QPointF(int(X + 3), int(Y + 3)))});
+            look.marks.append({true, 0, QRectF(QPointF(X - 3, Y - 3), QPointF(int(X + 3), int(Y + 3)))});
     };
     if (item->showAvgLineChart())
         horizontal(item->avgValueInRange());
@@ -387,31 +428,75 @@ JolChart::Drawing JolChart::lineDrawing(JolChartItem *item, LinePlan &plan) cons
     if (item->showNegAvgLineChart())
         horizontal(item->overrideNegAvg());
 
-    const QPen pen = item->linePen();
+    look.pen = item->linePen();
     // Qt makes a dashed pen's pattern on its first use, in the pen's shared data: made here,
     // the bands painting side by side with copies of the pen only read it.
-    pen.dashPattern();
-    const QColor colour = item->chartColor();
-    const int lineEnd = int(m_plotWidth);
-    return [pieces, marks, pen, colour, lineEnd](QPainter *painter) {
-        painter->save();
-        painter->setPen(pen);
-        for (const LinePiece &piece : pieces) {
-            if (!piece.highlighted && !piece.nan)
-                chartpaint::drawPolylineNear(painter, piece.points);
+    look.pen.dashPattern();
+    look.colour = item->chartColor();
+    look.lineEnd = int(m_plotWidth);
+    return look;
+}
+
+void JolChart::drawLine(QPainter *painter, const QVector<LinePiece> &pieces, const LineLook &look)
+{
+    painter->save();
+    painter->setPen(look.pen);
+    for (const LinePiece &piece : pieces) {
+        if (!piece.highlighted && !piece.nan)
+            chartpaint::drawPolylineNear(painter, piece.points);
+    }
+    painter->setPen(QPen(look.colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    for (const LinePiece &piece : pieces)
+        if (piece.highlighted && !piece.nan)
+            chartpaint::drawPolylineNear(painter, piece.points);
+    for (const LineLook::Mark &mark : look.marks) {
+        if (mark.dot) {
+            painter->setBrush(QBrush(look.colour, Qt::SolidPattern));
+            painter->drawEllipse(mark.box);
+        } else {
+            painter->drawLine(QPointF(0, mark.y), QPointF(look.lineEnd, mark.y));
         }
-        painter->setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        for (const LinePiece &piece : pieces)
-            if (piece.highlighted && !piece.nan)
-                chartpaint::drawPolylineNear(painter, piece.points);
-        for (const Mark &mark : marks) {
-            if (mark.dot) {
-                painter->setBrush(QBrush(colour, Qt::SolidPattern));
-                painter->drawEllipse(mark.box);
-            } else {
-                painter->drawLine(QPointF(0, mark.y), QPointF(lineEnd, mark.y));
-            }
-        }
-        painter->restore();
+    }
+    painter->restore();
+}
+
+JolChart::Drawing JolChart::lineDrawingLater(JolChartItem *item, LinePlanPtr plan, std::function<void()> *prepare) const
+{
+    *prepare = {};
+    if (!plan || !plan->drawn)
+        return [](QPainter *) {};
+    // What the drawing reads of the item and of its model is taken here; the rows' points are
+    // found and joined by `prepare`, on any thread, from the columns' memory, which the copies
+    // of their series keep while it runs (a newer open may replace the series meanwhile).
+    struct Later
+    {
+        LinePlanPtr plan{nullptr, nullptr};
+        StoredSeries x;
+        StoredSeries y;
+        QVector<LinePiece> pieces;
     };
+    auto later = std::make_shared<Later>();
+    if (const ChartColumnSource *source = item->columnSource()) {
+        later->x = source->columnSeries(item->xColumn()).shared();
+        later->y = source->columnSeries(item->yColumn()).shared();
+    }
+    // Its points are nearly a point per row: not kept (see lineDrawing).
+    if (!plan->fromKept)
+        plan->keptDrawing->keepNothing();
+    const LineLook look = lineLook(item, *plan);
+    const int size = plan->size;
+    later->plan = std::move(plan);
+    *prepare = [later, size] {
+        LinePlan &p = *later->plan;
+        if (p.fromKept) {
+            later->pieces = p.keptPieces;
+        } else {
+            if (p.pendingChunks() > 0)
+                runChunks(p.pendingChunks(), [&p](int c) { p.decimate(c); });
+            later->pieces = p.joinedPieces();
+        }
+        warnNaN(later->pieces, size);
+        later->plan.reset();
+    };
+    return [later, look](QPainter *painter) { drawLine(painter, later->pieces, look); };
 }

@@ -2,6 +2,7 @@
 
 #include "core/globalconstants.h"
 #include "core/propertyassign.h"
+#include "core/settingsfile.h"
 
 #include <QDebug>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QLockFile>
 #include <QLocale>
 #include <QMutexLocker>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <exception>
@@ -151,6 +153,50 @@ const Settings::Text Settings::Texts[] = {
 #undef JOL_SETTING_AXIS
 #undef JOL_SETTING_TEXT
 
+namespace {
+// The first name beside `path` with this suffix that nothing holds: a file kept earlier is
+// never replaced.
+QString freeNameBeside(const QString &path, const QString &suffix)
+{
+    QString name = path + suffix;
+    for (int copy = 2; QFileInfo(name).exists() || QFileInfo(name).isSymLink(); ++copy)
+        name = path + suffix + QStringLiteral(".%1").arg(copy);
+    return name;
+}
+
+// Read, write and execute bits of the owner only, as the file had them.
+void keepOwnerBitsOnly(const QString &path)
+{
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink())
+        return;
+    const QFileDevice::Permissions permissions = info.permissions();
+    if (!(permissions & others))
+        return;
+    // Qt's "user" bits are the running account's access, which an administrator has to every
+    // file: only the owner's bits are carried over.
+    if (!QFile::setPermissions(path, permissions & owner))
+        qWarning().noquote() << "The settings file" << path << "could not be made private to its owner";
+}
+
+// A copy of a settings file that did not read back whole, beside it and private to its owner;
+// its name, or nothing when none could be written.
+QString keepDamagedCopy(const QString &path, const QByteArray &content)
+{
+    const QString copy = freeNameBeside(path, QStringLiteral(".damaged"));
+    QSaveFile file(copy);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(content) != content.size() || !file.commit()) {
+        qWarning().noquote() << "The damaged settings file could not be copied to" << copy;
+        return QString();
+    }
+    return copy;
+}
+} // namespace
+
 Settings *Settings::instance()
 {
     static Settings *const theInstance = new Settings(nullptr);
@@ -218,7 +264,63 @@ QString Settings::setAsideUnreadableStore()
         return QString();
     }
     qWarning().noquote() << "The settings file could not be read; it was moved to" << aside;
+    keepOwnerBitsOnly(aside);
     return aside;
+}
+
+Settings::StoreCheck Settings::checkStoreAtStart()
+{
+    StoreCheck check;
+    check.setAside = setAsideUnreadableStore();
+    check.path = QSettings().fileName();
+    const QString &path = check.path;
+    if (check.setAside.isEmpty() && QFileInfo(path).isFile()) {
+        QFile file(path);
+        QByteArray content;
+        if (file.open(QIODevice::ReadOnly))
+            content = file.readAll();
+        file.close();
+        const SettingsFile::Check read = SettingsFile::check(content);
+        if (!read.whole()) {
+            check.leftOut = read.leftOut;
+            qWarning().noquote() << "The settings file did not read back whole:" << read.leftOut.join(QStringLiteral("; "));
+            check.damagedCopy = keepDamagedCopy(path, content);
+            // Without a copy, or on a read-only file, the file stays as it is.
+            check.damagedKept = check.damagedCopy.isEmpty() || !storeTakesWrites();
+            if (!check.damagedKept) {
+                QSaveFile rewritten(path);
+                if (!rewritten.open(QIODevice::WriteOnly) || rewritten.write(read.readable) != read.readable.size()
+                    || !rewritten.commit()) {
+                    qWarning().noquote() << "The settings file" << path << "could not be rewritten";
+                    check.damagedKept = true;
+                }
+            }
+        }
+    }
+    if (QFileInfo(path).isFile())
+        keepOwnerBitsOnly(path);
+    // Taken before anything writes: a write by an administrator would replace a read-only file.
+    check.writeProblem = storeWriteProblem();
+    return check;
+}
+
+bool Settings::storeTakesWrites()
+{
+    const QFileInfo info(QSettings().fileName());
+    return !info.isFile() || (info.permission(QFileDevice::WriteOwner) && info.isWritable());
+}
+
+void Settings::keepStoreOwnerOnly()
+{
+    const QString path = QSettings().fileName();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink() && QDir().mkpath(info.absolutePath())) {
+        QFile file(path);
+        // Made empty and private before Qt's writer replaces it: the replacement takes its mode.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    keepOwnerBitsOnly(path);
 }
 
 QString Settings::storeWriteProblem(QString *path)
@@ -294,7 +396,7 @@ void Settings::setDefaultRunsRootPath(const QString &value)
 
 void Settings::migrateLegacyBikeGroup()
 {
-    if (!m_store.childGroups().contains(LegacyBikeGroup))
+    if (!m_store.childGroups().contains(LegacyBikeGroup) || !storeTakesWrites())
         return;
     static const char *const Keys[] = {"ForkSensorLengthMTB", "ShockSensorLengthMTB", "ForkSensorLengthMX",
                                        "ShockSensorLengthMX"};
@@ -345,6 +447,11 @@ void Settings::loadSettings()
 
 void Settings::writeSettings()
 {
+    // A read-only file is left as it is, whoever runs the program (the start told why).
+    if (!storeTakesWrites())
+        return;
+    // The file holds the unit's password and the map's token from here on.
+    keepStoreOwnerOnly();
     const int language = currentLanguage();
     m_store.setValue(GeneralGroup + QLatin1Char('/') + LanguageKey,
                      Languages.value(language, Languages.first()));

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 // The user's preferences, persisted in the application's settings store: the runs browser's
@@ -62,9 +63,35 @@ public:
     // time, so that two at once never take each other's marker for a crash. Returns the new
     // name, or nothing when the file reads.
     static QString setAsideUnreadableStore();
+    // What a start finds of the settings file, told to the user once.
+    struct StoreCheck
+    {
+        QString path;        // the store's file
+        QString setAside;    // the name an unreadable file was moved to
+        QString damagedCopy; // the copy of a file that did not read back whole
+        QStringList leftOut; // its lines left out, and why
+        bool damagedKept = false; // that file was left as it was (read-only)
+        QString writeProblem; // why the settings cannot be saved (storeWriteProblem)
+    };
+    // Everything a start does to the settings file before anything reads or writes it: an
+    // unreadable file is set aside (setAsideUnreadableStore); a file that reads but not whole
+    // (lines that are not key=value, keys that are not text, values that do not parse:
+    // SettingsFile::check) is copied beside itself as "<file>.damaged" (".damaged.2" and on)
+    // and then holds only the lines that read whole, so that no later write keeps a mangled
+    // key in place of the values it swallowed; a read-only file is left as it is. The file is
+    // made readable by its owner only (it holds the unit's password and the map's token), and
+    // why it cannot be written is taken now, before any write could change it.
+    static StoreCheck checkStoreAtStart();
     // Why the settings cannot be written (a folder or a read-only file in the store's place,
     // a folder that cannot take it), or nothing when they can; `path` gets the store's file.
     static QString storeWriteProblem(QString *path = nullptr);
+    // False when the settings file is read-only (its owner may not write it): nothing writes
+    // it then, whoever runs the program. An administrator could write it, and its replacement
+    // would take a mode that lets it be written.
+    static bool storeTakesWrites();
+    // Gives the settings file (made empty when missing) permissions for its owner only, owner's
+    // bits kept, so that what is written into it next is never readable by other users.
+    static void keepStoreOwnerOnly();
 
     explicit Settings(QObject *parent = nullptr);
 

@@ -7,7 +7,21 @@
 
 #include <functional>
 
-class QObject;
+#include <QObject>
+
+// A question that may lose its point while it is open (what it asks about ended meanwhile):
+// the asker withdraws it, and its box closes as if declined (No, Cancel). GUI thread only.
+class QuestionWithdrawal : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    void withdraw() { Q_EMIT withdrawn(); }
+
+Q_SIGNALS:
+    void withdrawn();
+};
 
 // A form of named values the user fills in on a pop-up of the interface (the notes a run
 // lacks). The asker owns it and says how the pop-up is shown; the pop-up answers through
@@ -99,11 +113,13 @@ public:
         Buttons buttons = Buttons::Ok;
         bool acceptByDefault = false; // questions: Yes/OK is the default button, else No/Cancel
         QObject *window = nullptr;    // the window the box belongs to, if any
+        // Questions: closes the box, declined, when it withdraws the question.
+        QuestionWithdrawal *withdrawal = nullptr;
 
         bool isPlain() const
         {
             return title.isEmpty() && informativeText.isEmpty() && detailedText.isEmpty() && !richText
-                   && buttons == Buttons::Ok && !window;
+                   && buttons == Buttons::Ok && !window && !withdrawal;
         }
     };
 

@@ -6,6 +6,7 @@
 #include "core/filenames.h"
 #include "core/userprompts.h"
 #include "core/propertyassign.h"
+#include "core/settings.h"
 #include "core/seriesallocator.h"
 #include "export/exportrun.h"
 #include "runfile/notes.h"
@@ -51,6 +52,16 @@ constexpr int kFirstPaintBoundMs = 300;
 const QString kTemplateResource = QStringLiteral(":/Resources/JOL-Telemetry-Default-Template.xml");
 
 // The page flags as stored: a JSON object, kept as its compact text.
+// One preference written at once; a read-only settings file is left as it is, whoever runs
+// the program.
+void storeReportSetting(QSettings &settings, const QString &key, const QVariant &value)
+{
+    if (!Settings::storeTakesWrites())
+        return;
+    settings.setValue(key, value);
+    settings.sync();
+}
+
 QJsonObject readJsonObject(const QVariant &stored)
 {
     if (stored.type() == QVariant::Map)
@@ -745,6 +756,8 @@ void ExportReport::loadPreferences()
 
 void ExportReport::savePreferences()
 {
+    if (!Settings::storeTakesWrites())
+        return;
     QJsonObject views;
     for (int page = 0; page < ReportPages::Count; ++page)
         views.insert(QLatin1String(ReportPages::pages[page].key), pageVisible(page));
@@ -864,8 +877,7 @@ void ExportReport::importNewTemplate()
                      .arg(name));
         return;
     }
-    m_settings.setValue(kGroup + QStringLiteral("/") + kCurrentTemplate, name);
-    m_settings.sync();
+    storeReportSetting(m_settings, kGroup + QStringLiteral("/") + kCurrentTemplate, name);
     setCurrentTemplate(name);
     updateTemplatesList();
 }
@@ -921,10 +933,8 @@ bool ExportReport::renameCurrentTemplate(const QString &newName)
         return false;
     }
     const QString key = kGroup + QStringLiteral("/") + kCurrentTemplate;
-    if (m_settings.value(key).toString() == m_currentTemplate) {
-        m_settings.setValue(key, newName);
-        m_settings.sync();
-    }
+    if (m_settings.value(key).toString() == m_currentTemplate)
+        storeReportSetting(m_settings, key, newName);
     setCurrentTemplate(newName);
     updateTemplatesList();
     return true;
@@ -956,8 +966,7 @@ void ExportReport::deleteCurrentTemplate()
         return;
     }
     setCurrentTemplate(m_defaultTemplate);
-    m_settings.setValue(kGroup + QStringLiteral("/") + kCurrentTemplate, m_defaultTemplate);
-    m_settings.sync();
+    storeReportSetting(m_settings, kGroup + QStringLiteral("/") + kCurrentTemplate, m_defaultTemplate);
 }
 
 QString ExportReport::designerPath() const
@@ -967,16 +976,27 @@ QString ExportReport::designerPath() const
 
 void ExportReport::editCurrentTemplate()
 {
-    // The designer is an outside program, not shipped: started only when it is there.
+    // The designer is an outside program, not shipped: started only when it is there, and the
+    // user told why not otherwise.
     const QString program = designerPath();
     const QString path = templateFilePath();
     const QFileInfo designer(program);
-    if (path.isEmpty() || !designer.isFile() || !designer.isExecutable())
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        tellUser(tr("The template \"%1\" cannot be edited: its file is missing from %2.")
+                     .arg(m_currentTemplate, QDir::toNativeSeparators(m_templatesDirPath)));
         return;
-    if (m_processStarter)
-        m_processStarter(program, {path});
-    else
-        QProcess::startDetached(program, {path});
+    }
+    if (!designer.isFile() || !designer.isExecutable()) {
+        tellUser(tr("The template cannot be edited: the report designer is not installed. It is started when "
+                    "a program %1 lies beside this one (%2). The template is %3.")
+                     .arg(m_designerName, QDir::toNativeSeparators(m_appDirPath), QDir::toNativeSeparators(path)));
+        return;
+    }
+    const bool started = m_processStarter ? m_processStarter(program, {path}) : QProcess::startDetached(program, {path});
+    if (!started) {
+        tellUser(tr("The report designer %1 could not be started. The template is %2.")
+                     .arg(QDir::toNativeSeparators(program), QDir::toNativeSeparators(path)));
+    }
 }
 
 void ExportReport::setUrlOpener(UrlOpener opener)

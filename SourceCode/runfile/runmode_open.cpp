@@ -586,7 +586,10 @@ void RunMode_Open::writeCsv(const Layout &layout)
                 .arg(stream->device() ? stream->device()->size() : qint64(0))
                 .arg(QDir::toNativeSeparators(path)),
             UserPrompts::Icon::Warning);
+        return;
     }
+    UserPrompts::current().tell(QObject::tr("The CSV file was written to %1.").arg(QDir::toNativeSeparators(path)),
+                                UserPrompts::Icon::Information);
 }
 
 bool RunMode_Open::writeMapped(QSaveFile &file, const Layout &layout, const uchar *data, qint64 size,

@@ -1,5 +1,6 @@
 #include "update/downloader.h"
 
+#include "core/filenames.h"
 #include "update/installerverifier.h"
 #include "update/ui_downloader.h"
 #include "update/updatenetwork.h"
@@ -111,7 +112,7 @@ QString Downloader::installerPath() const
 
 bool Downloader::isDownloading() const
 {
-    return m_reply || m_signatureReply;
+    return m_reply || m_signatureReply || m_failurePending;
 }
 
 qint64 Downloader::largestBuffered() const
@@ -374,7 +375,9 @@ bool Downloader::writeAvailable()
         fail(tr("The installer is larger than the update allows."));
         return false;
     }
-    if (m_partFile.write(data) != data.size() || !m_partFile.flush()) {
+    // Unbuffered, so that a write the disk takes only in part (a full folder) is followed by one
+    // that fails with the system's reason.
+    if (!FileNames::writeWhole(&m_partFile, data.constData(), data.size())) {
         fail(tr("The installer could not be written: %1").arg(m_partFile.errorString()));
         return false;
     }
@@ -493,12 +496,16 @@ void Downloader::onSignatureFinished()
         fail(stalledText());
         return;
     }
-    // A missing, oversized or refused signature leaves the installer unsigned.
-    if (target.isEmpty() && reply->error() == QNetworkReply::NoError
-        && m_signatureBody.size() <= UpdateNetwork::MaxSignatureSize) {
-        m_signatureBody += reply->read(UpdateNetwork::MaxSignatureSize + 1 - m_signatureBody.size());
+    // A missing or refused signature leaves the installer unsigned; one that holds something
+    // else than a signature (too long, bytes after it) is malformed.
+    m_signatureMalformed = false;
+    if (target.isEmpty() && reply->error() == QNetworkReply::NoError) {
         if (m_signatureBody.size() <= UpdateNetwork::MaxSignatureSize)
-            m_signature = InstallerVerifier::decodeSignature(m_signatureBody);
+            m_signatureBody += reply->read(UpdateNetwork::MaxSignatureSize + 1 - m_signatureBody.size());
+        if (m_signatureBody.size() <= UpdateNetwork::MaxSignatureSize)
+            m_signature = InstallerVerifier::decodeSignature(m_signatureBody, &m_signatureMalformed);
+        else
+            m_signatureMalformed = true;
     }
     m_signatureBody.clear();
     dropReply(m_signatureReply);
@@ -507,8 +514,12 @@ void Downloader::onSignatureFinished()
 
 void Downloader::verifyAndFinish()
 {
-    const InstallerVerifier::Result result = InstallerVerifier::verifyFile(
+    // The download is over: a question about stopping it has nothing left to decide.
+    m_cancelQuestion.withdraw();
+    InstallerVerifier::Result result = InstallerVerifier::verifyFile(
         m_partFile.fileName(), m_signature, UpdateSettings::publicKeyBytes());
+    if (result == InstallerVerifier::Result::NoSignature && m_signatureMalformed)
+        result = InstallerVerifier::Result::Malformed;
     if (result != InstallerVerifier::Result::Verified) {
         qWarning() << "Update installer rejected:" << int(result);
         discardPartialFile();
@@ -552,7 +563,7 @@ bool Downloader::removeEarlierFiles()
 bool Downloader::createPartialFile()
 {
     m_partFile.setFileName(QDir(m_downloadDir).filePath(m_fileName + QStringLiteral(".part")));
-    if (m_partFile.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (m_partFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return true;
     m_partFile.setFileName(QString());
     return false;
@@ -603,13 +614,32 @@ void Downloader::discardPartialFile()
 void Downloader::fail(const QString &reason)
 {
     qWarning() << "Update download failed:" << reason;
+    // The download is over: a question about stopping it has nothing left to decide.
+    m_cancelQuestion.withdraw();
+    const bool replies = m_reply || m_signatureReply;
     dropReply(m_reply);
     dropReply(m_signatureReply);
     discardPartialFile();
     m_installerPath.clear();
     hide();
-    UserPrompts::current().tell(problemMessage(
-        UserPrompts::Icon::Critical, tr("Updater"), tr("The update could not be downloaded."), reason));
+    const auto tell = [reason] {
+        UserPrompts::current().tell(problemMessage(UserPrompts::Icon::Critical, tr("Updater"),
+                                                   tr("The update could not be downloaded."), reason));
+    };
+    if (!replies) {
+        tell();
+        return;
+    }
+    // After the replies' deferred deletion, which closes their connections: a box would hold
+    // them open, reading, for as long as it stays open.
+    m_failurePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, tell] {
+            m_failurePending = false;
+            tell();
+        },
+        Qt::QueuedConnection);
 }
 
 void Downloader::askToQuit()
@@ -695,11 +725,12 @@ void Downloader::cancelDownload()
                            ? tr("Are you sure you want to cancel the download? This is a mandatory "
                                 "update, exiting now will close the application")
                            : tr("Are you sure you want to cancel the download?");
-        if (!UserPrompts::current().ask(message))
+        // Closed when the download ends meanwhile: there is nothing left to stop then.
+        message.withdrawal = &m_cancelQuestion;
+        if (!UserPrompts::current().ask(message) || !isDownloading())
             return;
         hide();
         m_cancelled = true;
-        // The download may have ended while the question was open; then there is nothing to stop.
         if (m_reply) {
             UpdateNetwork::markAborted(m_reply);
             m_reply->abort();

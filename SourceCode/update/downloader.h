@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/userprompts.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QPointer>
@@ -36,7 +38,8 @@ public:
     qint64 startTime() const;
     // Path of the verified installer of the last download; empty until one exists.
     QString installerPath() const;
-    // True while the installer or its signature is being fetched.
+    // True while the installer or its signature is being fetched, and until a failure of the
+    // download has been told.
     bool isDownloading() const;
     // The most body bytes a reply of the current download held at once (memory in use).
     qint64 largestBuffered() const;
@@ -115,6 +118,11 @@ private:
     QFile m_partFile;
     QString m_installerPath;
     QByteArray m_signature;
+    bool m_signatureMalformed = false;
+    bool m_failurePending = false;
+    // Withdraws the question "Are you sure you want to cancel the download?" once the download
+    // has ended.
+    QuestionWithdrawal m_cancelQuestion;
     QByteArray m_signatureBody; // the signature's answer taken so far
     qint64 m_expectedSize = 0;
     qint64 m_largestBuffered = 0;

@@ -1,20 +1,31 @@
 #include "update/installerverifier.h"
 
+#include "update/updatesettings.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <sodium.h>
 
 namespace InstallerVerifier {
 
-QByteArray decodeSignature(const QByteArray &body)
+QByteArray decodeSignature(const QByteArray &body, bool *malformed)
 {
-    if (body.size() == crypto_sign_BYTES)
+    if (malformed)
+        *malformed = !body.isEmpty();
+    if (body.size() == crypto_sign_BYTES) {
+        if (malformed)
+            *malformed = false;
         return body;
+    }
     const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
         body.trimmed(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (decoded && decoded.decoded.size() == crypto_sign_BYTES)
+    if (decoded && decoded.decoded.size() == crypto_sign_BYTES) {
+        if (malformed)
+            *malformed = false;
         return decoded.decoded;
+    }
     return {};
 }
 
@@ -55,11 +66,20 @@ QString describe(Result result)
         return {};
     case Result::NoKey:
         return QCoreApplication::translate(
-            "Updater", "No valid update signing key is set in the settings, so the installer "
-                       "cannot be verified and will not be installed.");
+                   "Updater", "No valid update signing key is set in the settings, so the installer "
+                              "cannot be verified and will not be installed.")
+               + QLatin1Char(' ')
+               + QCoreApplication::translate("Updater", "Set the publisher's public key, in Base64, as %1 in the "
+                                                        "settings file %2.")
+                     .arg(UpdateSettings::publicKeySettingText(),
+                          QDir::toNativeSeparators(UpdateSettings::settingsFile()));
     case Result::NoSignature:
         return QCoreApplication::translate(
             "Updater", "The installer is not signed, so it will not be opened.");
+    case Result::Malformed:
+        return QCoreApplication::translate(
+            "Updater", "The installer's signature file is malformed: it holds neither the 64 bytes of a "
+                       "signature nor their Base64 text. The installer will not be opened.");
     case Result::BadSignature:
         return QCoreApplication::translate(
             "Updater", "The installer's signature does not match: the file may be damaged or "

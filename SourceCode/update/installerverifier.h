@@ -10,13 +10,16 @@ namespace InstallerVerifier {
 enum class Result {
     Verified,
     NoKey,          // no valid public key in the settings
-    NoSignature,    // the signature file is missing or malformed
+    NoSignature,    // there is no signature file
+    Malformed,      // the signature file holds something else than a signature
     BadSignature,   // the file is not what the key's owner signed
     Unreadable,     // the file could not be read
 };
 
-// The 64 signature bytes of a ".sig" body, or an empty array when it holds no signature.
-QByteArray decodeSignature(const QByteArray &body);
+// The 64 signature bytes of a ".sig" body: the raw bytes, or their Base64 text (blanks and line
+// breaks around it allowed). An empty array when it holds no signature; `malformed` tells then
+// whether it held something else (more or fewer bytes, a line break after the raw bytes).
+QByteArray decodeSignature(const QByteArray &body, bool *malformed = nullptr);
 
 // Streams the file through the verifier; never loads it whole.
 Result verifyFile(const QString &path, const QByteArray &signature, const QByteArray &publicKey);

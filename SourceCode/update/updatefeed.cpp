@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QStringList>
 #include <QtGlobal>
 
 const char *const UpdateFeedPath = "/joltech/jolUpdates/main/jolUpdates.json";
@@ -78,6 +79,21 @@ QString currentPlatformKey()
 #else
     return QSysInfo::kernelType();
 #endif
+}
+
+bool isNewer(const QString &latest, const QString &own)
+{
+    const QStringList x = latest.split(QLatin1Char('.'));
+    const QStringList y = own.split(QLatin1Char('.'));
+    const int common = qMin(x.size(), y.size());
+    for (int i = 0; i < common; ++i) {
+        // toLongLong gives 0 for a part that is not a number.
+        const qlonglong a = x.at(i).toLongLong();
+        const qlonglong b = y.at(i).toLongLong();
+        if (a != b)
+            return a > b;
+    }
+    return x.size() > y.size();
 }
 
 } // namespace UpdateFeed

@@ -35,4 +35,9 @@ bool parse(const QByteArray &body, const QString &platformKey, UpdateFeedEntry *
 
 // Key of the entry read from the feed: the platform the program runs on.
 QString currentPlatformKey();
+
+// True when `latest` (the feed's version) is newer than `own`: dot-separated integers compared
+// position by position, a part that is not a number counting as 0; with all common parts
+// equal, the one with more parts is newer.
+bool isNewer(const QString &latest, const QString &own);
 } // namespace UpdateFeed

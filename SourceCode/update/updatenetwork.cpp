@@ -133,6 +133,9 @@ QNetworkRequest request(const QUrl &url, const QString &userAgent)
         request.setRawHeader("User-Agent", userAgent.toUtf8());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
+    // The connection ends with the request: none is kept open for a later one, whatever the
+    // server would allow (the feed is read once a start, the installer once an update).
+    request.setRawHeader("Connection", "close");
     // The transfer time-out counts from the last byte that moved: a server that stops
     // sending ends the request, one that keeps sending does not.
     request.setTransferTimeout(s_stallTimeout);

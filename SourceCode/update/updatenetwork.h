@@ -52,7 +52,8 @@ Redirect judgeRedirect(const QUrl &target, int followed);
 QUrl redirectTarget(const QNetworkReply *reply);
 
 // GET request with the "User-Agent" header (when not empty), no automatic redirection (the
-// callers follow redirections themselves under the rules above) and the stall time-out.
+// callers follow redirections themselves under the rules above), the stall time-out, and
+// "Connection: close": no connection outlives its request.
 QNetworkRequest request(const QUrl &url, const QString &userAgent);
 
 // Bounds a reply just sent: the network layer reads no more than `readBuffer` bytes ahead of

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
 namespace {
 // Number of redirections already followed to reach a reply.
 const char *const RedirectsProperty = "jolUpdateRedirects";
@@ -99,23 +101,25 @@ void Updater::setUseCustomInstallProcedures(bool custom)
 
 bool Updater::compareVersions(const QString &x, const QString &y)
 {
-    const QStringList latest = x.split(QLatin1Char('.'));
-    const QStringList own = y.split(QLatin1Char('.'));
-    const int common = qMin(latest.size(), own.size());
-    for (int i = 0; i < common; ++i) {
-        // toLongLong gives 0 for a part that is not a number.
-        const qlonglong a = latest.at(i).toLongLong();
-        const qlonglong b = own.at(i).toLongLong();
-        if (a > b)
-            return true;
-        if (a < b)
-            return false;
-    }
-    return latest.size() > own.size();
+    return UpdateFeed::isNewer(x, y);
+}
+
+bool Updater::isChecking() const
+{
+    return m_checking;
 }
 
 void Updater::checkForUpdates()
 {
+    // A check asked for while one runs (the start-up check, a second click) is that check: it
+    // ends with one answer, told to the user when either asked.
+    if (m_checking) {
+        m_checkAsked = m_checkAsked || m_notifyOnFinish;
+        return;
+    }
+    m_checking = true;
+    m_checkAsked = m_notifyOnFinish;
+    m_checkUrl = m_url;
     // The feed's own address obeys the rule of its redirections; the failure arrives like a
     // network one, after the call.
     if (!UpdateNetwork::isAllowedRemote(QUrl(m_url))) {
@@ -124,12 +128,13 @@ void Updater::checkForUpdates()
         });
         return;
     }
-    sendRequest(0);
+    sendRequest(QUrl(m_url), 0);
 }
 
-void Updater::sendRequest(int redirects)
+void Updater::sendRequest(const QUrl &address, int redirects)
 {
-    QNetworkReply *reply = m_manager->get(UpdateNetwork::request(QUrl(m_url), m_userAgentString));
+    QNetworkReply *reply = m_manager->get(UpdateNetwork::request(address, m_userAgentString));
+    m_checkReply = reply;
     reply->setProperty(RedirectsProperty, redirects);
     // The body is taken as it arrives, so that the network layer never holds more than its read
     // buffer whatever the server sends; the check ends at its deadline however slowly it answers.
@@ -169,52 +174,75 @@ void Updater::sendRequest(int redirects)
 
 void Updater::onReply(QNetworkReply *reply)
 {
-    reply->deleteLater();
-    QByteArray body = m_bodies.take(reply);
+    // Taken once the manager is done with it, so that the reply, and with it its connection,
+    // is gone before any box is shown: a deferred deletion waits for the box's end.
+    QMetaObject::invokeMethod(this, [this, reply] { takeReply(reply); }, Qt::QueuedConnection);
+}
 
+void Updater::takeReply(QNetworkReply *reply)
+{
+    std::unique_ptr<QNetworkReply> owned(reply);
+    QByteArray body = m_bodies.take(reply);
+    // Not the check's own reply (one the check no longer waits for): nothing to act on.
+    if (reply != m_checkReply)
+        return;
+    m_checkReply = nullptr;
+
+    // What the reply says is taken, then the reply goes: whatever the check shows (a box runs
+    // the event loop for as long as the user lets it) comes after its connection is closed.
+    QString failure;
+    QUrl follow;
+    int redirects = 0;
     const QUrl target = UpdateNetwork::redirectTarget(reply);
     if (!target.isEmpty()
         && (reply->error() == QNetworkReply::NoError || reply->property(RedirectedProperty).toBool())) {
-        const int redirects = reply->property(RedirectsProperty).toInt();
+        redirects = reply->property(RedirectsProperty).toInt();
         switch (UpdateNetwork::judgeRedirect(target, redirects)) {
         case UpdateNetwork::Redirect::TooMany:
-            checkFailed(tr("The update feed redirects too many times."));
-            return;
+            failure = tr("The update feed redirects too many times.");
+            break;
         case UpdateNetwork::Redirect::Insecure:
-            checkFailed(tr("The update feed redirects to an address that is not secure (https)."));
-            return;
+            failure = tr("The update feed redirects to an address that is not secure (https).");
+            break;
         case UpdateNetwork::Redirect::Follow:
+            follow = target;
+            // A permanent redirection moves the feed; a temporary one holds for this check only.
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status == 301 || status == 308)
+                m_url = target.toString();
             break;
         }
-        m_url = target.toString();
-        sendRequest(redirects + 1);
+    } else if (UpdateNetwork::pastDeadline(reply)) {
+        failure = tr("The update feed did not answer within %1.")
+                      .arg(UpdateNetwork::deadlineText(UpdateNetwork::deadline(UpdateNetwork::FeedDeadline)));
+    } else if (reply->property(TooLargeProperty).toBool()) {
+        failure = tr("The update feed is not a valid document.");
+    } else if (UpdateNetwork::stalled(reply)) {
+        failure = feedStalledText();
+    } else if (reply->error() != QNetworkReply::NoError) {
+        failure = reply->errorString();
+    } else {
+        body += reply->read(UpdateNetwork::MaxFeedSize + 1 - body.size());
+        if (body.size() > UpdateNetwork::MaxFeedSize)
+            failure = tr("The update feed is not a valid document.");
+    }
+    owned.reset();
+
+    if (!failure.isEmpty()) {
+        checkFailed(failure);
         return;
     }
-    if (UpdateNetwork::pastDeadline(reply)) {
-        checkFailed(tr("The update feed did not answer within %1.")
-                        .arg(UpdateNetwork::deadlineText(UpdateNetwork::deadline(UpdateNetwork::FeedDeadline))));
+    if (!follow.isEmpty()) {
+        m_checkUrl = follow.toString();
+        sendRequest(follow, redirects + 1);
         return;
     }
-    if (reply->property(TooLargeProperty).toBool()) {
-        checkFailed(tr("The update feed is not a valid document."));
-        return;
-    }
-    if (UpdateNetwork::stalled(reply)) {
-        checkFailed(feedStalledText());
-        return;
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        checkFailed(reply->errorString());
-        return;
-    }
-    body += reply->read(UpdateNetwork::MaxFeedSize + 1 - body.size());
-    if (body.size() > UpdateNetwork::MaxFeedSize) {
-        checkFailed(tr("The update feed is not a valid document."));
-        return;
-    }
+    const QString checked = m_checkUrl;
+    const bool asked = m_checkAsked;
     if (m_usesCustomAppcast) {
-        Q_EMIT appcastDownloaded(m_url, body);
-        Q_EMIT checkingFinished(m_url);
+        m_checking = false;
+        Q_EMIT appcastDownloaded(checked, body);
+        Q_EMIT checkingFinished(checked);
         return;
     }
     UpdateFeedEntry entry;
@@ -223,6 +251,8 @@ void Updater::onReply(QNetworkReply *reply)
         checkFailed(error);
         return;
     }
+    // Over before the offer's box runs the event loop: a click then checks anew.
+    m_checking = false;
     m_openUrl = entry.openUrl;
     m_changelog = entry.changelog;
     m_downloadUrl = entry.downloadUrl;
@@ -231,25 +261,36 @@ void Updater::onReply(QNetworkReply *reply)
     if (entry.hasMandatoryUpdate)
         m_mandatoryUpdate = entry.mandatoryUpdate;
 
-    setUpdateAvailable(compareVersions(m_latestVersion, m_moduleVersion));
-    Q_EMIT checkingFinished(m_url);
+    offer(compareVersions(m_latestVersion, m_moduleVersion), asked);
+    Q_EMIT checkingFinished(checked);
 }
 
 void Updater::checkFailed(const QString &reason)
 {
     qWarning() << "Update check failed:" << reason;
     m_updateAvailable = false;
+    // The check is over before anything is shown: a box runs the event loop, and a click then
+    // starts a check of its own.
+    const QString checked = m_checkUrl;
+    const bool asked = m_checkAsked;
+    m_checking = false;
+    m_checkReply = nullptr;
     // Only a check the user asked for reports its failure; the start-up check stays silent.
-    if (m_notifyOnFinish) {
+    if (asked) {
         UserPrompts::Message message = problemMessage(UserPrompts::Icon::Warning, tr("Updater"),
                                                tr("Could not check for updates."), reason);
         message.buttons = UserPrompts::Buttons::Close;
         UserPrompts::current().tell(message);
     }
-    Q_EMIT checkingFinished(m_url);
+    Q_EMIT checkingFinished(checked);
 }
 
 void Updater::setUpdateAvailable(bool available)
+{
+    offer(available, m_notifyOnFinish);
+}
+
+void Updater::offer(bool available, bool asked)
 {
     m_updateAvailable = available;
     UpdateDesktop *desktop = UpdateDesktop::current();
@@ -257,7 +298,7 @@ void Updater::setUpdateAvailable(bool available)
     message.icon = UserPrompts::Icon::Information;
     message.richText = true;
 
-    if (available && (m_notifyOnUpdate || m_notifyOnFinish)) {
+    if (available && (m_notifyOnUpdate || asked)) {
         // Every text from the feed is escaped: the box renders rich text and opens its links.
         message.text = QStringLiteral("<h3>")
                        + tr("Version %1 has been released!").arg(plainForRichText(m_latestVersion))
@@ -276,7 +317,7 @@ void Updater::setUpdateAvailable(bool available)
             desktop->quitApplication();
         return;
     }
-    if (!available && m_notifyOnFinish) {
+    if (!available && asked) {
         message.buttons = UserPrompts::Buttons::Close;
         message.informativeText = tr("No updates are available for the moment");
         message.text = QStringLiteral("<h3>") + tr("You are running the latest version.")

@@ -8,6 +8,7 @@
 class Downloader;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QUrl;
 
 // Checks one update feed: fetches the document, compares the published version with the
 // program's, offers a newer one and hands an accepted download to its Downloader.
@@ -38,6 +39,8 @@ public:
     Downloader *downloader() const;
     // The most body bytes of a feed reply held at once, taken and not yet taken (memory in use).
     qint64 largestBuffered() const;
+    // True while a check's request (or the redirection it follows) is under way.
+    bool isChecking() const;
 
     // True when `x` (the latest version) is newer than `y` (the program's): dot-separated
     // integers compared position by position, a part that is not a number counting as 0; with
@@ -67,12 +70,23 @@ Q_SIGNALS:
     void appcastDownloaded(const QString &url, const QByteArray &data);
 
 private:
-    void sendRequest(int redirects);
+    void sendRequest(const QUrl &address, int redirects);
+    // The end of one of the check's requests, after the manager is done with its reply.
+    void takeReply(QNetworkReply *reply);
     void checkFailed(const QString &reason);
+    // The end of a check: the result offered or told (the user asked for the check when `asked`).
+    void offer(bool available, bool asked);
     void acceptUpdate();
     void tellUnsafeLink(const QString &link);
 
     QString m_url;
+    // The check under way: its reply, the address it reads (a temporary redirection's target
+    // holds for this check only) and whether the user asked for it (a click while the start-up
+    // check runs joins that check, which then reports as asked: one answer per click).
+    QNetworkReply *m_checkReply = nullptr;
+    bool m_checking = false;
+    bool m_checkAsked = false;
+    QString m_checkUrl;
     QString m_userAgentString;
     bool m_usesCustomAppcast = false;
     bool m_notifyOnUpdate = true;

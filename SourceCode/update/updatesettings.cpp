@@ -1,5 +1,7 @@
 #include "update/updatesettings.h"
 
+#include "core/settings.h"
+
 #include <QSettings>
 
 namespace {
@@ -17,6 +19,9 @@ QVariant read(const char *key)
 
 void write(const char *key, const QString &value)
 {
+    // A read-only settings file is left as it is, whoever runs the program.
+    if (!Settings::storeTakesWrites())
+        return;
     QSettings settings(QString::fromLatin1(Organisation), QString::fromLatin1(Application));
     settings.setValue(QLatin1String(key), value);
 }
@@ -57,6 +62,16 @@ QByteArray publicKeyBytes()
     if (!decoded || decoded.decoded.size() != PublicKeySize)
         return {};
     return decoded.decoded;
+}
+
+QString publicKeySettingText()
+{
+    return QStringLiteral("\"updatePublicKey=...\" under \"[%General]\"");
+}
+
+QString settingsFile()
+{
+    return QSettings(QString::fromLatin1(Organisation), QString::fromLatin1(Application)).fileName();
 }
 
 } // namespace UpdateSettings

@@ -18,4 +18,9 @@ QString publicKey();
 void setPublicKey(const QString &base64);
 // The 32 key bytes, or an empty array when the setting is empty or not a valid key.
 QByteArray publicKeyBytes();
+// Where the key is set, for the user: the key line's name and group, as written in the file
+// ("updatePublicKey" under "[%General]").
+QString publicKeySettingText();
+// The settings file the key is read from.
+QString settingsFile();
 } // namespace UpdateSettings

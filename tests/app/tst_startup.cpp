@@ -227,27 +227,46 @@ private Q_SLOTS:
         QVERIFY(menu.palette().color(QPalette::Disabled, QPalette::WindowText) != colours->secondBackground());
     }
 
-    // Settings that cannot be saved are told once at start, with the file and the reason; so is
-    // a file set aside. Nothing is told when all is well.
+    // What the start found of the settings file is told once, each finding in one message with
+    // the file and the reason: settings that cannot be saved, a file set aside, a damaged file's
+    // lines left out and where the file as it was is kept. Nothing is told when all is well.
     void settingsProblemsAreTold_data()
     {
         QTest::addColumn<QString>("shape");
-        QTest::addColumn<QString>("setAside");
+        QTest::addColumn<QStringList>("leftOut");
         QTest::addColumn<QStringList>("told");
         QTest::newRow("folder in place of the file")
-            << "folder" << "" << QStringList{"The settings cannot be saved to <file>: it is a folder, not a file."};
+            << "folder" << QStringList() << QStringList{"The settings cannot be saved to <file>: it is a folder, not a file."};
         QTest::newRow("read-only file")
-            << "read-only" << "" << QStringList{"The settings cannot be saved to <file>: the file is read-only."};
-        QTest::newRow("writable file") << "file" << "" << QStringList();
+            << "read-only" << QStringList() << QStringList{"The settings cannot be saved to <file>: the file is read-only."};
+        QTest::newRow("writable file") << "file" << QStringList() << QStringList();
         QTest::newRow("file set aside")
-            << "none" << "<file>.unreadable"
+            << "set aside" << QStringList()
             << QStringList{"The settings file could not be read. It was kept as <file>.unreadable and the default "
                            "settings are used."};
+        QTest::newRow("damaged file")
+            << "damaged" << QStringList{"line 9: not key=value"}
+            << QStringList{"The settings file <file> did not read back whole: line 9: not key=value. Those lines were "
+                           "left out and the settings that read are used. The file as it was is kept as <file>.damaged."};
+        QTest::newRow("damaged everywhere")
+            << "damaged"
+            << QStringList{"line 1: not key=value", "line 2: not key=value", "line 3: not key=value",
+                           "line 4: not key=value", "line 5: not key=value", "line 6: not key=value",
+                           "line 7: not key=value"}
+            << QStringList{"The settings file <file> did not read back whole: line 1: not key=value; line 2: not "
+                           "key=value; line 3: not key=value; line 4: not key=value; line 5: not key=value and 2 "
+                           "more lines. Those lines were left out and the settings that read are used. The file as "
+                           "it was is kept as <file>.damaged."};
+        QTest::newRow("damaged and read-only")
+            << "damaged, read-only" << QStringList{"line 9: not key=value"}
+            << QStringList{"The settings file <file> did not read back whole: line 9: not key=value. The file as it "
+                           "was is kept as <file>.damaged.",
+                           "The settings cannot be saved to <file>: the file is read-only."};
     }
     void settingsProblemsAreTold()
     {
         QFETCH(QString, shape);
-        QFETCH(QString, setAside);
+        QFETCH(QStringList, leftOut);
         QFETCH(QStringList, told);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -259,15 +278,25 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         if (shape == QLatin1String("folder"))
             QVERIFY(QDir().mkpath(path));
-        if (shape == QLatin1String("file") || shape == QLatin1String("read-only"))
+        if (shape != QLatin1String("folder") && shape != QLatin1String("set aside"))
             QSettings().setValue(QStringLiteral("Vehicule/Bike/ForkSensorLengthMTB"), 321);
-        if (shape == QLatin1String("read-only"))
+        if (shape.endsWith(QLatin1String("read-only")))
             QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
 
+        Settings::StoreCheck check;
+        check.path = path;
+        check.writeProblem = Settings::storeWriteProblem();
+        if (shape == QLatin1String("set aside"))
+            check.setAside = path + QStringLiteral(".unreadable");
+        if (shape.startsWith(QLatin1String("damaged"))) {
+            check.leftOut = leftOut;
+            check.damagedCopy = path + QStringLiteral(".damaged");
+            check.damagedKept = shape.endsWith(QLatin1String("read-only"));
+        }
         ScriptedPrompts prompts;
         for (int i = 0; i < told.size(); ++i)
             prompts.expectTell();
-        tellSettingsProblems(setAside.replace(QStringLiteral("<file>"), path));
+        tellSettingsProblems(check);
         QStringList texts = prompts.told();
         for (QString &text : told)
             text.replace(QStringLiteral("<file>"), QDir::toNativeSeparators(path));
@@ -319,6 +348,73 @@ private Q_SLOTS:
         if (!told.isEmpty())
             QCOMPARE(prompts.asked().at(0).icon, UserPrompts::Icon::Warning);
         QCOMPARE(QFileInfo(path).isDir(), shape == QLatin1String("folder"));
+    }
+
+    // The program's own start, and the writes it makes while its window comes up, leave a
+    // read-only settings file as it was, content and the owner's bits (an administrator's start
+    // too), and a damaged one copied beside it and holding what read, with no mangled key.
+    void settingsFileSurvivesAStart_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("read-only") << true;
+        QTest::newRow("damaged") << false;
+    }
+    void settingsFileSurvivesAStart()
+    {
+        QFETCH(bool, readOnly);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString path = home.filePath(QStringLiteral("config/JOL-Tech/JOL-Telemetry.conf"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QByteArray content = "[%General]\nLanguage=fr\nMapStyleId=outdoors\n\n[Vehicule]\n"
+                             "Bike\\ForkSensorLengthMTB=201\nBike\\ShockSensorLengthMTB=202\n";
+        if (!readOnly)
+            content.insert(content.indexOf("MapStyleId"), QByteArray("\x01\"gar\xff" "bage"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), qint64(content.size()));
+        }
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+        QProcessEnvironment env = programEnvironment(home, QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        env.insert(QStringLiteral("JOL_UPDATE_FEED_URL"), QString());
+        env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{category}: %{message}"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"),
+                   QStringLiteral("*=false;qt.scenegraph.softwarecontext.renderer.debug=true"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(JOL_PROGRAM), QStringList());
+        QVERIFY(program.waitForStarted());
+        QByteArray error;
+        // The window drawn: the start's writes of the settings are past.
+        const bool rendered = waitForErrorLine(program, QStringLiteral("softwarecontext.renderer: render"), &error, 300000);
+        program.kill();
+        program.waitForFinished();
+        QVERIFY2(rendered, error.right(2000).constData());
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        if (readOnly) {
+            QCOMPARE(after, content);
+            QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner), QFileDevice::ReadOwner);
+        } else {
+            QFile copy(path + QStringLiteral(".damaged"));
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), content);
+            const QSettings kept(path, QSettings::IniFormat);
+            QCOMPARE(kept.value(QStringLiteral("General/Language")).toString(), QStringLiteral("fr"));
+            QCOMPARE(kept.value(QStringLiteral("Vehicule/Bike/ForkSensorLengthMTB")).toInt(), 201);
+            QCOMPARE(kept.value(QStringLiteral("Vehicule/Bike/ShockSensorLengthMTB")).toInt(), 202);
+            for (const QString &key : kept.allKeys())
+                QVERIFY2(key.startsWith(QLatin1String("General/")) || key.startsWith(QLatin1String("Vehicule/Bike/")),
+                         qPrintable(key));
+        }
+        // Readable by the owner alone.
+        QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     }
 
     void releaseDestroysTheEngine()

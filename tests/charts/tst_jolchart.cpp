@@ -1259,6 +1259,87 @@ private Q_SLOTS:
         QCOMPARE(chart.plotImage(), shown);
     }
 
+    // A chart that paints in the background (position against velocity on a long run) finds and
+    // paints a line of more than half a million points on the pool: the pass returns at once,
+    // the plot shows nothing of an older picture and `painting` is set until the picture is in,
+    // the very picture a pass painted here gives. A later pass, the chart's leaving the screen
+    // or the series' replacement meanwhile leaves the earlier picture untaken; a short line
+    // paints at once.
+    void longLinePaintedInTheBackground_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("meanwhile"); // "", "later pass", "off screen", "new series"
+        QTest::addColumn<bool>("background");
+        QTest::newRow("long line") << 600000 << "" << true;
+        QTest::newRow("a later pass meanwhile") << 600000 << "later pass" << true;
+        QTest::newRow("off screen meanwhile") << 600000 << "off screen" << true;
+        QTest::newRow("its series replaced meanwhile") << 600000 << "new series" << true;
+        QTest::newRow("short line") << 20000 << "" << false;
+    }
+    void longLinePaintedInTheBackground()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, background);
+        const auto columns = [rows](double phase) {
+            QVector<double> x(rows), y(rows);
+            for (int i = 0; i < rows; ++i) {
+                x[i] = 50 + 45 * std::sin(i / 7.0 + phase);
+                y[i] = 40 * std::cos(i / 7.0) + 10 * std::sin(i / 901.0 + phase);
+            }
+            return qMakePair(x, y);
+        };
+        VectorColumnsModel model;
+        auto data = columns(0.0);
+        model.setColumn(0, data.first);
+        model.setColumn(1, data.second);
+        QQuickWindow window;
+        window.resize(700, 400);
+        JolChart chart(window.contentItem());
+        chart.setPaintsInBackground(true);
+        JolChartItem *item = addLine(&chart, &model);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Whatever the first showing started is over.
+        QTRY_VERIFY_WITH_TIMEOUT(!chart.painting() && chart.drawnCurrent(), 60000);
+        QSignalSpy painting(&chart, &JolChart::paintingChanged);
+
+        chart.forgetPicture();
+        chart.setDirty(true);
+        chart.updateChart();
+        QCOMPARE(chart.painting(), background);
+        QCOMPARE(chart.plotImage().isNull(), background);
+        QCOMPARE(chart.drawnCurrent(), !background);
+        if (meanwhile == QLatin1String("later pass")) {
+            item->axis()->setAxisMax(80);
+            chart.setDirty(true);
+            chart.updateChart();
+        } else if (meanwhile == QLatin1String("new series")) {
+            data = columns(1.0);
+            model.setColumn(0, data.first);
+            model.setColumn(1, data.second);
+            chart.setDirty(true);
+            chart.updateChart();
+        } else if (meanwhile == QLatin1String("off screen")) {
+            chart.setVisible(false);
+            QVERIFY(!chart.painting());
+            chart.setVisible(true);
+        }
+        if (background)
+            QVERIFY(painting.count() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!chart.painting() && chart.drawnCurrent(), 60000);
+        const QImage shown = chart.plotImage().copy();
+        QVERIFY(!shown.isNull());
+
+        // The same pass painted here.
+        chart.setPaintsInBackground(false);
+        chart.forgetPicture();
+        chart.setDirty(true);
+        chart.updateChart();
+        QVERIFY(!chart.painting());
+        QCOMPARE(shown, chart.plotImage());
+    }
+
     // A chart that is hidden before it was ever drawn, then shown, stays without pixels until
     // a pass asks for them, as it showed nothing before.
     void neverDrawnChartWaitsForItsPass()

@@ -7,11 +7,16 @@
 #include <QJsonObject>
 #include <QMetaProperty>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 // Every test runs against a fresh store in a temporary folder: QSettings::setPath redirects
 // the application's store (and the linkage program's) there.
@@ -655,7 +660,7 @@ private Q_SLOTS:
             QVERIFY(written.syncStore());
             const Settings read;
             QCOMPARE(read.forkSensorLength_MTB(), 201);
-            expected = QStringLiteral("file=%1\naside=\n").arg(path);
+            expected = QStringLiteral("file=%1\naside=\ndamaged=\nproblem=\n").arg(path);
             const QMetaObject *meta = read.metaObject();
             for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
                 expected += QStringLiteral("%1=%2\n").arg(QLatin1String(meta->property(i).name()),
@@ -696,6 +701,345 @@ private Q_SLOTS:
                          .isEmpty(),
                      qPrintable(QStringLiteral("round %1").arg(round)));
         }
+    }
+
+    // The file the damage tests start from: the program's settings with values that differ from
+    // the defaults, the palette's and the report's beside them, as Qt writes them.
+    static QByteArray writtenStore()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("written.conf"));
+        {
+            QSettings s(path, QSettings::IniFormat);
+            s.setValue(QStringLiteral("General/Language"), QStringLiteral("fr"));
+            s.setValue(QStringLiteral("General/DefaultFileBrowserRootPath"), QStringLiteral("/srv/rides"));
+            s.setValue(QStringLiteral("General/DefaultApPassword"), QStringLiteral("unit-secret"));
+            s.setValue(QStringLiteral("General/MapAccessToken"), QStringLiteral("pk.token"));
+            s.setValue(QStringLiteral("General/MapStyleId"), QStringLiteral("outdoors"));
+            s.setValue(QStringLiteral("General/updatePublicKey"), QStringLiteral("WGZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmY="));
+            QJsonObject scale{{QStringLiteral("Enabled"), true}, {QStringLiteral("Min"), -1500.0}, {QStringLiteral("Max"), 1500.0}};
+            s.setValue(QStringLiteral("General/CustomAxisScale"),
+                       QJsonObject{{QStringLiteral("SuspensionVelocity"), scale}, {QStringLiteral("InternalIMU"), scale}});
+            s.setValue(QStringLiteral("General/ColorPalette"), QJsonObject{{QStringLiteral("susp1"), QStringLiteral("#ff0000")}});
+            s.setValue(QStringLiteral("ReportPreferences/SuspTravelType"), 2);
+            s.setValue(QStringLiteral("ReportPreferences/ViewsVisibility"), QStringLiteral("{\"notes\":true,\"summary\":false}"));
+            s.setValue(QStringLiteral("ReportPreferences/DefaultExportFName"), QStringLiteral("(RunName)_(Timestamp)"));
+            int length = 201;
+            for (const char *key : {"Bike/ForkSensorLengthMTB", "Bike/ShockSensorLengthMTB", "Bike/ForkSensorLengthMX",
+                                    "Bike/ShockSensorLengthMX", "Quad/FrontLeftSensorLength", "Quad/FrontRightSensorLength",
+                                    "Quad/RearSensorLength", "Car/FrontLeftSensorLength", "Car/FrontRightSensorLength",
+                                    "Car/RearLeftSensorLength", "Car/RearRightSensorLength"})
+                s.setValue(QStringLiteral("Vehicule/") + QLatin1String(key), length++);
+        }
+        return fileContent(path);
+    }
+
+    // Every key of a store file and its value, as Qt reads them.
+    static QVariantMap storedValues(const QString &path)
+    {
+        QVariantMap values;
+        const QSettings s(path, QSettings::IniFormat);
+        for (const QString &key : s.allKeys())
+            values.insert(key, s.value(key));
+        return values;
+    }
+
+    // The keys defined on the lines of `content` that bytes [from, to) touch (the line holding
+    // `from` when nothing is replaced); a section header touched takes its section's keys.
+    static QStringList keysTouched(const QByteArray &content, int from, int to)
+    {
+        QStringList keys;
+        QString group;
+        bool groupTouched = false;
+        int start = 0;
+        for (const QByteArray &line : content.split('\n')) {
+            const int end = start + line.size() + 1;
+            const bool touched = from < end && qMax(to, from + 1) > start;
+            if (line.startsWith('[')) {
+                const QByteArray name = line.mid(1, line.size() - 2);
+                group = name == "%General" ? QStringLiteral("General/") : QString::fromLatin1(name) + QLatin1Char('/');
+                groupTouched = touched;
+            } else if (line.contains('=')) {
+                if (touched || groupTouched)
+                    keys << group + QString::fromLatin1(line.left(line.indexOf('='))).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            }
+            start = end;
+        }
+        return keys;
+    }
+
+    // Bytes that are no text, with a quote among them (Qt's reader then runs on over the lines
+    // after them); with line breaks every piece holds such a byte.
+    static QByteArray garbage(int size, bool lineBreaks, quint32 seed)
+    {
+        QRandomGenerator random(seed);
+        QByteArray bytes(size, '\0');
+        for (char &b : bytes) {
+            b = char(random.bounded(256));
+            if (b == '\n' || b == '\r')
+                b = 'x';
+        }
+        bytes[0] = '\x01';
+        bytes[5] = '"';
+        if (lineBreaks) {
+            for (int at = 100; at + 1 < size; at += 100) {
+                bytes[at] = '\n';
+                bytes[at + 1] = '\x02';
+            }
+        }
+        return bytes;
+    }
+
+    // A settings file that does not read back whole, whatever damaged it: the values that read
+    // are kept, the file as it was is kept beside it, what was left out is listed, and the file
+    // then reads whole (the next start finds nothing to tell). A file that reads whole, however
+    // it is laid out, is left as it is.
+    void damagedStoreKeepsWhatReads_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("lost");
+        const QByteArray written = writtenStore();
+        const auto inserted = [&](int at, const QByteArray &bytes) {
+            QByteArray damaged = written;
+            return damaged.insert(at, bytes);
+        };
+        const int vehicule = written.indexOf("[Vehicule]");
+        QVERIFY(vehicule > 400);
+        QTest::newRow("300 bytes of garbage at byte 400")
+            << inserted(400, garbage(300, false, 1)) << keysTouched(written, 400, 400);
+        QTest::newRow("garbage at the start") << inserted(0, garbage(300, false, 2)) << keysTouched(written, 0, 0);
+        QTest::newRow("garbage with line breaks at byte 200")
+            << inserted(200, garbage(300, true, 3)) << keysTouched(written, 200, 200);
+        QTest::newRow("garbage in a section header")
+            << inserted(vehicule + 3, garbage(40, false, 4)) << keysTouched(written, vehicule + 3, vehicule + 3);
+        QTest::newRow("garbage at the end") << written + garbage(300, false, 5) << QStringList();
+        // Bytes written over lines within one section (over its header too, the lines swallowed
+        // could not say which group the lines after them belong to).
+        QByteArray overwritten = written;
+        overwritten.replace(150, 200, garbage(200, false, 6));
+        QVERIFY(written.indexOf("\n[", 150) > 350);
+        QTest::newRow("200 bytes overwritten at byte 150") << overwritten << keysTouched(written, 150, 350);
+        QRandomGenerator random(7);
+        QByteArray noise(4096, '\0');
+        for (char &b : noise)
+            b = char(random.bounded(256));
+        QTest::newRow("4 KB of random bytes") << noise << keysTouched(written, 0, written.size());
+
+        QByteArray json = written;
+        QVERIFY(json.contains("{\\\"InternalIMU"));
+        json.replace("{\\\"InternalIMU", "[\\\"InternalIMU");
+        QTest::newRow("a stored JSON object mangled") << json << QStringList{QStringLiteral("General/CustomAxisScale")};
+        QByteArray length = written;
+        length.replace("ForkSensorLengthMTB=201", "ForkSensorLengthMTB=2x1");
+        QTest::newRow("a length that is no number") << length << QStringList{QStringLiteral("Vehicule/Bike/ForkSensorLengthMTB")};
+        QByteArray views = written;
+        views.replace("\\\"summary\\\":false}", "\\\"summary\\\":fal");
+        QTest::newRow("the report's pages mangled") << views << QStringList{QStringLiteral("ReportPreferences/ViewsVisibility")};
+        QByteArray variant = written;
+        variant.replace("ColorPalette=@Variant(\\0\\0\\0\\x8f", "ColorPalette=@Variant(\\0\\0\\0\\x45");
+        QTest::newRow("a stored value of a kind never written")
+            << variant << QStringList{QStringLiteral("General/ColorPalette")};
+        QByteArray quote = written;
+        quote.replace("MapStyleId=outdoors", "MapStyleId=\"outdoors");
+        QTest::newRow("a quote not closed") << quote << QStringList{QStringLiteral("General/MapStyleId")};
+        QByteArray cut = written;
+        cut.replace("MapStyleId=outdoors", "MapStyleId=out;doors");
+        QTest::newRow("a value cut by a semicolon") << cut << QStringList{QStringLiteral("General/MapStyleId")};
+        QByteArray key = written;
+        key.replace("MapAccessToken=", "Map\xe9\x01Token=");
+        QTest::newRow("a key mangled by bytes that are no text")
+            << key << QStringList{QStringLiteral("General/MapAccessToken")};
+        QByteArray line = written;
+        line.insert(vehicule, "this line is no setting\n");
+        QTest::newRow("a line that is not key=value") << line << QStringList();
+
+        // What Qt's reader makes of a line, the check makes too: a carriage return ends a line,
+        // "\=" is no key's end, and every item of a list is decoded.
+        QByteArray comment = written;
+        comment.insert(vehicule, "; a note\r\x01" "after the note=1\n");
+        QTest::newRow("a comment cut by a carriage return") << comment << QStringList();
+        QByteArray escaped = written;
+        escaped.replace("ForkSensorLengthMTB=201", "ForkSensorLengthMTB\\=201");
+        QTest::newRow("an equals sign escaped")
+            << escaped << QStringList{QStringLiteral("Vehicule/Bike/ForkSensorLengthMTB")};
+        QByteArray list = written;
+        // A point, which Qt reads well and the program never writes.
+        list.insert(written.indexOf("Language="), "Extra=a, @Variant(\\0\\0\\0\\x19\\0\\0\\0\\x1\\0\\0\\0\\x2)\n");
+        QTest::newRow("a list holding a stored value never written") << list << QStringList();
+
+        QTest::newRow("the file as written") << written << QStringList();
+        QByteArray laidOut = written;
+        laidOut.replace("\n", "\r\n");
+        QTest::newRow("line ends, comments and blank lines")
+            << QByteArray("; kept by hand\n\n") + laidOut + "\n\n" << QStringList();
+    }
+    void damagedStoreKeepsWhatReads()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, lost);
+        const QByteArray written = writtenStore();
+        const bool damaged = content != written && !content.startsWith("; kept by hand");
+        const QString path = QSettings().fileName();
+
+        // What the program reads from the file as written, without the lost keys.
+        writeStore(path, written);
+        QVariantMap expectedValues = storedValues(path);
+        for (const QString &key : lost)
+            QVERIFY2(expectedValues.remove(key) == 1, qPrintable(key));
+        QSettings expectedStore;
+        for (const QString &key : lost)
+            expectedStore.remove(key);
+        expectedStore.sync();
+        QVariantMap expectedProperties;
+        {
+            const Settings settings;
+            const QMetaObject *meta = settings.metaObject();
+            for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+                expectedProperties.insert(QLatin1String(meta->property(i).name()), meta->property(i).read(&settings));
+        }
+        QVERIFY(QFile::remove(path));
+
+        writeStore(path, content);
+        const Settings::StoreCheck check = Settings::checkStoreAtStart();
+        QCOMPARE(check.setAside, QString());
+        QCOMPARE(check.path, path);
+        QCOMPARE(check.leftOut.isEmpty(), !damaged);
+        QCOMPARE(check.damagedCopy, damaged ? path + QStringLiteral(".damaged") : QString());
+        QVERIFY(!check.damagedKept);
+        QCOMPARE(check.writeProblem, QString());
+        if (damaged) {
+            // The file as it was, beside it and for its owner alone.
+            QCOMPARE(fileContent(check.damagedCopy), content);
+            QCOMPARE(QFileInfo(check.damagedCopy).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        } else {
+            QCOMPARE(fileContent(path), content);
+        }
+        QCOMPARE(storedValues(path), expectedValues);
+        {
+            const Settings settings;
+            const QMetaObject *meta = settings.metaObject();
+            for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+                QCOMPARE(meta->property(i).read(&settings), expectedProperties.value(QLatin1String(meta->property(i).name())));
+        }
+        // Told once: the next start finds a file that reads whole.
+        const QByteArray kept = fileContent(path);
+        const Settings::StoreCheck next = Settings::checkStoreAtStart();
+        QVERIFY2(next.leftOut.isEmpty(), qPrintable(next.leftOut.join(QLatin1Char('\n'))));
+        QCOMPARE(next.damagedCopy, QString());
+        QCOMPARE(fileContent(path), kept);
+    }
+
+    // A read-only settings file stays as it is, content and mode, whoever runs the program (an
+    // administrator too, whom the system would let replace it); the start names the problem. A
+    // damaged one is copied all the same and left as it is.
+    void readOnlyStoreIsLeftAsItIs_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<bool>("otherAccount");
+        QTest::newRow("read-only, this account") << false << false;
+        QTest::newRow("read-only and damaged") << true << false;
+        QTest::newRow("read-only, a start of another account") << false << true;
+    }
+    void readOnlyStoreIsLeftAsItIs()
+    {
+        QFETCH(bool, damaged);
+        QFETCH(bool, otherAccount);
+#ifdef Q_OS_UNIX
+        if (otherAccount && geteuid() != 0)
+            QSKIP("only an administrator's test starts another account");
+#else
+        if (otherAccount)
+            QSKIP("Unix accounts only");
+#endif
+        const QString path = QSettings().fileName();
+        QByteArray content = writtenStore();
+        if (damaged)
+            content.insert(400, garbage(300, false, 8));
+        writeStore(path, content);
+        const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser;
+        QVERIFY(QFile::setPermissions(path, readOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        if (!otherAccount) {
+            const Settings::StoreCheck check = Settings::checkStoreAtStart();
+            QCOMPARE(check.writeProblem, QStringLiteral("the file is read-only"));
+            QCOMPARE(check.leftOut.isEmpty(), !damaged);
+            QCOMPARE(check.damagedKept, damaged);
+            QCOMPARE(check.damagedCopy, damaged ? path + QStringLiteral(".damaged") : QString());
+            Settings settings;
+            settings.setForkSensorLength_MTB(settings.forkSensorLength_MTB() + 1);
+            settings.writeSettings();
+            QVERIFY(!settings.syncStore() || fileContent(path) == content);
+        } else {
+#ifdef Q_OS_UNIX
+            // The folders open to the other account, the store its own.
+            const uint nobody = 65534;
+            for (QString folder = QFileInfo(path).absolutePath(); folder.startsWith(m_dir->path());
+                 folder = QFileInfo(folder).absolutePath()) {
+                QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7755)));
+                QCOMPARE(chown(QFile::encodeName(folder).constData(), nobody, nobody), 0);
+                if (folder == m_dir->path())
+                    break;
+            }
+            QCOMPARE(chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->path());
+            env.insert(QStringLiteral("JOL_SETTINGS_START_UID"), QString::number(nobody));
+            QProcess start;
+            start.setProcessEnvironment(env);
+            start.start(QStringLiteral(JOL_SETTINGS_START), {QStringLiteral("--write")});
+            QVERIFY(start.waitForStarted());
+            start.write("go\n");
+            QVERIFY(start.waitForFinished(120000));
+            const QByteArray out = start.readAllStandardOutput();
+            QCOMPARE(start.exitCode(), 0);
+            QVERIFY2(out.contains("\nproblem=the file is read-only\n"), out.constData());
+#endif
+        }
+        QCOMPARE(fileContent(path), content);
+        // Readable by the owner alone; the owner's bits are the file's.
+        QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                 QFileDevice::ReadOwner);
+    }
+
+    // The settings hold the unit's password and the map's token: the file is readable by its
+    // owner only, as the start finds it and as the settings are saved into it, and so is a
+    // file set aside.
+    void storeIsPrivateToItsOwner_data()
+    {
+        QTest::addColumn<int>("mode"); // of the file before the start; 0: none
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("readable by all") << 0644 << false << 0600;
+        QTest::newRow("writable by the group") << 0664 << false << 0600;
+        QTest::newRow("no file, then the settings saved") << 0 << true << 0600;
+        QTest::newRow("readable by all, then saved") << 0644 << true << 0600;
+        QTest::newRow("already private") << 0600 << true << 0600;
+    }
+    void storeIsPrivateToItsOwner()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, save);
+        QFETCH(int, expected);
+        const QString path = QSettings().fileName();
+        if (mode != 0) {
+            writeStore(path, writtenStore());
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(((mode & 0700) << 6) | ((mode & 070) << 1)
+                                                                         | (mode & 07) | ((mode & 0700) << 2))));
+        }
+        Settings::checkStoreAtStart();
+        if (save) {
+            Settings settings;
+            settings.setDefaultApPassword(QStringLiteral("secret"));
+            settings.writeSettings();
+            QVERIFY(settings.syncStore());
+            QCOMPARE(QSettings().value(QStringLiteral("General/DefaultApPassword")).toString(), QStringLiteral("secret"));
+        }
+        QVERIFY(QFileInfo(path).isFile());
+        const QFileDevice::Permissions permissions = QFileInfo(path).permissions();
+        const int got = (permissions & QFileDevice::ReadOwner ? 0400 : 0) | (permissions & QFileDevice::WriteOwner ? 0200 : 0)
+                        | (permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup) ? 070 : 0)
+                        | (permissions & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther) ? 07 : 0);
+        QCOMPARE(got, expected);
     }
 
     // Where the settings cannot be written, the start is told where and why.

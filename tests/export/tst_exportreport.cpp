@@ -942,30 +942,70 @@ private Q_SLOTS:
                  QByteArray("<Reports><!-- race --></Reports>"));
     }
 
-    void designerStartsOnlyWhenPresent()
+    // "Edit template using designer" starts the designer when it lies beside the program, with
+    // the template's path; otherwise it says why nothing started.
+    void designerStartsOrSaysWhyNot_data()
     {
+        QTest::addColumn<QString>("designer"); // "none", "not executable", "present", "fails to start"
+        QTest::addColumn<bool>("hasTemplateFile");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no designer") << "none" << true
+                                     << "The template cannot be edited: the report designer is not installed. It is "
+                                        "started when a program <designer> lies beside this one (<appdir>). The "
+                                        "template is <template>.";
+        QTest::newRow("a designer that is not a program")
+            << "not executable" << true
+            << "The template cannot be edited: the report designer is not installed. It is started when a program "
+               "<designer> lies beside this one (<appdir>). The template is <template>.";
+        QTest::newRow("the designer") << "present" << true << "";
+        QTest::newRow("a designer that does not start")
+            << "fails to start" << true << "The report designer <program> could not be started. The template is <template>.";
+        QTest::newRow("the template's file gone") << "present" << false
+                                                  << "The template \"Race name\" cannot be edited: its file is missing "
+                                                     "from <templates>.";
+    }
+    void designerStartsOrSaysWhyNot()
+    {
+        QFETCH(QString, designer);
+        QFETCH(bool, hasTemplateFile);
+        QFETCH(QString, told);
         resetPreferences();
         auto fresh = freshWithTemplates({QStringLiteral("Race name")});
         fresh->setCurrentTemplate(QStringLiteral("Race name"));
+        const QString path = templateFile(QStringLiteral("Race name"));
+        if (!hasTemplateFile)
+            QVERIFY(QFile::remove(path));
         QList<QPair<QString, QStringList>> started;
         fresh->setProcessStarter([&](const QString &program, const QStringList &arguments) {
             started.append({program, arguments});
-            return true;
+            return designer != QLatin1String("fails to start");
         });
         QTemporaryDir appDir;
         fresh->setApplicationDirPath(appDir.path());
+        if (designer != QLatin1String("none")) {
+            QFile file(fresh->designerPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\n");
+            file.close();
+            if (designer != QLatin1String("not executable"))
+                QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+        }
+        ScriptedPrompts prompts;
+        if (!told.isEmpty())
+            prompts.expectTell();
         fresh->editCurrentTemplate();
-        QVERIFY(started.isEmpty());
-
-        QFile designer(fresh->designerPath());
-        QVERIFY(designer.open(QIODevice::WriteOnly));
-        designer.write("#!/bin/sh\n");
-        designer.close();
-        QVERIFY(designer.setPermissions(designer.permissions() | QFile::ExeOwner));
-        fresh->editCurrentTemplate();
-        QCOMPARE(started.size(), 1);
-        QCOMPARE(started[0].first, fresh->designerPath());
-        QCOMPARE(started[0].second, QStringList{templateFile(QStringLiteral("Race name"))});
+        const bool starts = hasTemplateFile && (designer == QLatin1String("present") || designer == QLatin1String("fails to start"));
+        QCOMPARE(started.size(), starts ? 1 : 0);
+        if (starts) {
+            QCOMPARE(started[0].first, fresh->designerPath());
+            QCOMPARE(started[0].second, QStringList{path});
+        }
+        told.replace(QStringLiteral("<designer>"), QFileInfo(fresh->designerPath()).fileName())
+            .replace(QStringLiteral("<appdir>"), QDir::toNativeSeparators(appDir.path()))
+            .replace(QStringLiteral("<template>"), QDir::toNativeSeparators(path))
+            .replace(QStringLiteral("<program>"), QDir::toNativeSeparators(fresh->designerPath()))
+            .replace(QStringLiteral("<templates>"), QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+        QCOMPARE(prompts.told(), told.isEmpty() ? QStringList() : QStringList{told});
     }
 };
 

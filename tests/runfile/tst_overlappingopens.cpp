@@ -109,7 +109,17 @@ public:
     }
     QString askOpenPath(const FileRequest &) override { return QString(); }
     bool ask(const Message &) override { return false; }
-    void tell(const Message &) override { ++told; }
+    void tell(const Message &message) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_texts << message.text;
+        ++told;
+    }
+    QStringList texts() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_texts;
+    }
 
     std::atomic<int> told{0};
 
@@ -117,6 +127,8 @@ private:
     QString m_csv;
     QUrl m_next;
     UserPrompts *m_previous;
+    mutable QMutex m_mutex;
+    QStringList m_texts;
 };
 
 // Counts every change signal of the objects it watches, by name, on the GUI thread.
@@ -1049,9 +1061,10 @@ private Q_SLOTS:
         {
             ScriptedPrompts prompts;
             prompts.expectSavePath(alone);
+            prompts.expectTell(); // the file written
             QueuedSpy stopped(mainData()->controller(), &RunController::stoppedLoading);
             Jol::instance()->openRun(QUrl::fromLocalFile(path));
-            QVERIFY(waitUntil([&] { return stopped.count() == 1; }, 60000));
+            QVERIFY(waitUntil([&] { return stopped.count() == 1 && prompts.allAnswered(); }, 60000));
             QVERIFY(settle());
         }
         {
@@ -1060,7 +1073,9 @@ private Q_SLOTS:
             Jol::instance()->openRun(QUrl::fromLocalFile(path));
             QVERIFY(waitUntil([&] { return finished.count() == 1; }, 120000));
             QVERIFY(settle());
-            QCOMPARE(prompts.told.load(), 0);
+            // The conversion ends naming its file, and nothing else is told.
+            QCOMPARE(prompts.texts(),
+                     QStringList{QStringLiteral("The CSV file was written to %1.").arg(QDir::toNativeSeparators(overlapped))});
         }
         const QByteArray expected = TestRun::readAll(alone);
         const QByteArray written = TestRun::readAll(overlapped);

@@ -240,8 +240,14 @@ class TestRunModes : public QObject
         const QString csv = m_dir.filePath(QStringLiteral("out%1.csv").arg(++m_fileIndex));
         m_prompts.clearAsked();
         m_prompts.expectSavePath(csv);
+        m_prompts.expectTell();
         readOnPool(path);
-        return readCsv(csv);
+        // The conversion ends naming the file it wrote.
+        const QStringList told = m_prompts.told();
+        if (told != QStringList{QStringLiteral("The CSV file was written to %1.").arg(QDir::toNativeSeparators(csv))})
+            qWarning().noquote() << "told:" << told;
+        return told.size() == 1 && told.first().endsWith(QDir::toNativeSeparators(csv) + QLatin1Char('.')) ? readCsv(csv)
+                                                                                                       : QString();
     }
 
     // The names the CSV question proposed since the last clearAsked().
@@ -1159,8 +1165,12 @@ private Q_SLOTS:
         QTemporaryDir folder;
         m_prompts.clearAsked();
         m_prompts.expectSavePath(QDir(folder.path()).filePath(QStringLiteral("converted")));
+        m_prompts.expectTell();
         readOnPool(path);
         QVERIFY(m_prompts.allAnswered());
+        QCOMPARE(m_prompts.told(), QStringList{QStringLiteral("The CSV file was written to %1.")
+                                                    .arg(QDir::toNativeSeparators(QDir(folder.path()).filePath(
+                                                        QStringLiteral("converted.csv"))))});
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("converted.csv")});
     }
 
@@ -1815,7 +1825,9 @@ private Q_SLOTS:
         spec.samples = 10;
         const QString path = write(spec);
         const QString csv = m_dir.filePath(QStringLiteral("main.csv"));
+        m_prompts.clearAsked();
         m_prompts.expectSavePath(csv);
+        m_prompts.expectTell();
         RunData *main = Jol::instance()->run()->mainData();
         QueuedSpy stopped(main->controller(), &RunController::stoppedLoading);
         QueuedSpy loaded(main->controller(), &RunController::fileLoaded);
@@ -1824,6 +1836,9 @@ private Q_SLOTS:
         QTRY_VERIFY(QFile::exists(csv));
         QCOMPARE(readCsv(csv).count(QLatin1Char('\n')), 9);
         QCOMPARE(loaded.count(), 0);
+        // The conversion ends naming the file it wrote.
+        QTRY_COMPARE(m_prompts.told(),
+                     QStringList{QStringLiteral("The CSV file was written to %1.").arg(QDir::toNativeSeparators(csv))});
     }
 
     // The chart flags of an OPEN run are left as the previous run set them.

@@ -4,7 +4,9 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QEventLoop>
 #include <QQueue>
+#include <QTimer>
 #include <QTest>
 
 // Prompts for tests: each question is answered from a queue the test fills beforehand, in
@@ -49,6 +51,16 @@ public:
     void expectSavePath(const QString &answer) { push({Kind::SavePath, answer, false}); }
     void expectOpenPath(const QString &answer) { push({Kind::OpenPath, answer, false}); }
     void expectYesNo(bool yes) { push({Kind::YesNo, {}, yes}); }
+    // A yes/no question left open, the event loop running, until its asker withdraws it (the
+    // question's withdrawal); it is then answered No. A question that has none, or is not
+    // withdrawn within a minute, fails the test.
+    void expectYesNoHeldUntilWithdrawn() { push({Kind::YesNo, {}, false, {}, Choice::Cancel, true}); }
+    // How many held questions were withdrawn.
+    int withdrawnQuestions() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_withdrawn;
+    }
     void expectTell() { push({Kind::Tell, {}, false}); }
     // The answer to the next save, discard or cancel question.
     void expectChoice(Choice choice) { push({Kind::Choice, {}, false, {}, choice}); }
@@ -150,7 +162,28 @@ public:
     }
     bool ask(const Message &question) override
     {
-        return next(Asked{Kind::YesNo, {}, question.title, question.text, question.icon, question, {}}).yes;
+        const Answer answer = next(Asked{Kind::YesNo, {}, question.title, question.text, question.icon, question, {}});
+        if (!answer.held)
+            return answer.yes;
+        if (!question.withdrawal) {
+            failureReport()("A question held open has no withdrawal", __FILE__, __LINE__);
+            return false;
+        }
+        QEventLoop open;
+        bool withdrawn = false;
+        QObject::connect(question.withdrawal, &QuestionWithdrawal::withdrawn, &open, [&] {
+            withdrawn = true;
+            open.quit();
+        });
+        QTimer::singleShot(60000, &open, &QEventLoop::quit);
+        open.exec();
+        if (!withdrawn) {
+            failureReport()("A question held open was never withdrawn", __FILE__, __LINE__);
+            return false;
+        }
+        QMutexLocker lock(&m_mutex);
+        ++m_withdrawn;
+        return false;
     }
     FormAnswer askForm(const FormRequest &request) override
     {
@@ -197,6 +230,7 @@ private:
         bool yes;
         QVariantMap changes = {}; // forms
         Choice choice = Choice::Cancel;
+        bool held = false; // yes/no: left open until withdrawn
     };
 
     void push(const Answer &answer)
@@ -229,6 +263,7 @@ private:
     mutable QMutex m_mutex;
     QQueue<Answer> m_answers;
     QList<Asked> m_asked;
+    int m_withdrawn = 0;
     int m_standingYesNo = -1; // -1: none
     int m_standingChoice = -1; // -1: none
     bool m_acceptEveryTell = false;

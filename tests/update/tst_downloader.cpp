@@ -1,5 +1,6 @@
 #include "updatetestsupport.h"
 
+#include "app/dialogprompts.h"
 #include "update/downloader.h"
 #include "update/updater.h"
 
@@ -7,10 +8,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include <memory>
 
@@ -85,6 +95,52 @@ class TestDownloader : public QObject
     static bool isInstallPrompt(const UserPrompts::Message &m)
     {
         return m.informativeText == QLatin1String("Click \"OK\" to begin installing the update");
+    }
+
+    // The question in the program's own box, left open by the user: it closes when the download
+    // arrives, and the install prompt that follows is accepted.
+    void programBoxClosesWhenTheDownloadEnds()
+    {
+        FeedOptions options;
+        options.chunkDelayMs = 40;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        FakeUpdateUi ui;
+        DialogPrompts dialogs;
+        UserPrompts *const previous = UserPrompts::install(&dialogs);
+        struct Boxes : QObject
+        {
+            QStringList shown;
+            QPointer<QMessageBox> question;
+            bool eventFilter(QObject *object, QEvent *event) override
+            {
+                auto *box = qobject_cast<QMessageBox *>(object);
+                if (!box || event->type() != QEvent::Show)
+                    return false;
+                shown << box->text();
+                if (box->text().contains(QLatin1String("cancel the download")))
+                    question = box; // left open
+                else
+                    QMetaObject::invokeMethod(box, [box] { box->button(QMessageBox::Ok)->click(); }, Qt::QueuedConnection);
+                return false;
+            }
+        } boxes;
+        qApp->installEventFilter(&boxes);
+        auto d = makeDownloader();
+        QSignalSpy opened(d.get(), &Downloader::downloadOpened);
+        d->startDownload(QUrl(qs(server.installerUrl())));
+        const bool started = QTest::qWaitFor([&d] { return label(*d, "downloadLabel").contains(QLatin1String(" of ")); }, 10000);
+        if (started)
+            button(*d, "stopButton")->click(); // returns once the question's box has closed
+        qApp->removeEventFilter(&boxes);
+        UserPrompts::install(previous);
+        QVERIFY(started);
+        QCOMPARE(boxes.shown.value(0), QStringLiteral("Are you sure you want to cancel the download?"));
+        QCOMPARE(boxes.shown.size(), 2);
+        QVERIFY(boxes.question.isNull());
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(ui.openedInstallers, QStringList{QDir(m_downloads->path()).filePath(QStringLiteral("JOL_Setup.exe"))});
     }
 
 private Q_SLOTS:
@@ -271,18 +327,34 @@ private Q_SLOTS:
         QTest::addColumn<int>("signature");
         QTest::addColumn<QString>("key"); // "server", "" or a literal setting
         QTest::addColumn<int>("installerRequests");
-        QTest::newRow("tampered") << int(SignatureMode::Tampered) << "server" << 1;
-        QTest::newRow("unsigned") << int(SignatureMode::Missing) << "server" << 1;
-        QTest::newRow("signed by another key") << int(SignatureMode::WrongKey) << "server" << 1;
-        QTest::newRow("no key in the settings") << int(SignatureMode::Valid) << "" << 0;
-        QTest::newRow("malformed key") << int(SignatureMode::Valid) << "not-a-key" << 0;
-        QTest::newRow("short key") << int(SignatureMode::Valid) << "AAAA" << 0;
+        QTest::addColumn<QString>("reason");
+        const QString mismatch = QStringLiteral("The installer's signature does not match: the file may be damaged or "
+                                                "tampered with, so it will not be opened.");
+        // The key's message names the settings file and the line that sets the key.
+        const QString noKey = QStringLiteral("No valid update signing key is set in the settings, so the installer "
+                                             "cannot be verified and will not be installed. Set the publisher's public "
+                                             "key, in Base64, as \"updatePublicKey=...\" under \"[%General]\" in "
+                                             "the settings file <settings>.");
+        const QString malformed = QStringLiteral("The installer's signature file is malformed: it holds neither the 64 "
+                                                 "bytes of a signature nor their Base64 text. The installer will not "
+                                                 "be opened.");
+        QTest::newRow("tampered") << int(SignatureMode::Tampered) << "server" << 1 << mismatch;
+        QTest::newRow("unsigned") << int(SignatureMode::Missing) << "server" << 1
+                                  << "The installer is not signed, so it will not be opened.";
+        QTest::newRow("signed by another key") << int(SignatureMode::WrongKey) << "server" << 1 << mismatch;
+        QTest::newRow("raw signature and a line break") << int(SignatureMode::RawWithLineBreak) << "server" << 1
+                                                        << malformed;
+        QTest::newRow("Base64 signature and more bytes") << int(SignatureMode::ExtraBytes) << "server" << 1 << malformed;
+        QTest::newRow("no key in the settings") << int(SignatureMode::Valid) << "" << 0 << noKey;
+        QTest::newRow("malformed key") << int(SignatureMode::Valid) << "not-a-key" << 0 << noKey;
+        QTest::newRow("short key") << int(SignatureMode::Valid) << "AAAA" << 0 << noKey;
     }
     void rejectedInstallers()
     {
         QFETCH(int, signature);
         QFETCH(QString, key);
         QFETCH(int, installerRequests);
+        QFETCH(QString, reason);
         FeedOptions options;
         options.signatureMode = SignatureMode(signature);
         FeedServer server(options);
@@ -303,8 +375,165 @@ private Q_SLOTS:
         QCOMPARE(ui.messages().size(), 1);
         QCOMPARE(ui.messages().first().icon, UserPrompts::Icon::Critical);
         QVERIFY(!isInstallPrompt(ui.messages().first()));
+        QCOMPARE(ui.messages().first().informativeText,
+                 plainForRichText(reason.replace(QStringLiteral("<settings>"),
+                                                 QDir::toNativeSeparators(UpdateSettings::settingsFile()))));
         QVERIFY(!d->isVisible());
         QVERIFY(d->installerPath().isEmpty());
+    }
+
+    // A download folder that cannot take the installer is reported with the system's reason
+    // (a full disk: "No space left on device"), and nothing of the installer is left.
+    void writeFailureGivesTheSystemsReason_data()
+    {
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a full download folder") << "full disk" << "No space left on device";
+        QTest::newRow("a file size limit") << "file size" << "File too large";
+    }
+    void writeFailureGivesTheSystemsReason()
+    {
+        QFETCH(QString, limit);
+        QFETCH(QString, reason);
+#ifndef Q_OS_LINUX
+        QSKIP("the limits are Linux's");
+#else
+        FeedServer server;
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        FakeUpdateUi ui;
+        auto d = makeDownloader();
+        QTemporaryDir disk;
+        QVERIFY(disk.isValid());
+        struct rlimit previous {};
+        if (limit == QLatin1String("full disk")) {
+            // A download folder of 64 KB for an installer of 256 KB.
+            if (geteuid() != 0
+                || QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                               QStringLiteral("size=64k"), QStringLiteral("tmpfs"), disk.path()})
+                       != 0)
+                QSKIP("a small disk can be mounted by an administrator only");
+            d->setDownloadDir(disk.path());
+        } else {
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+            struct rlimit small = previous;
+            small.rlim_cur = 64 * 1024;
+            std::signal(SIGXFSZ, SIG_IGN);
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        d->startDownload(QUrl(qs(server.installerUrl())));
+        const bool ended = QTest::qWaitFor([&d] { return !d->isDownloading(); }, 20000);
+        const QStringList left = QDir(d->downloadDir()).entryList(QDir::Files | QDir::Hidden);
+        if (limit == QLatin1String("full disk"))
+            QProcess::execute(QStringLiteral("umount"), {disk.path()});
+        else
+            setrlimit(RLIMIT_FSIZE, &previous);
+        QVERIFY(ended);
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(ui.messages().first().text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
+        QCOMPARE(ui.messages().first().informativeText, QStringLiteral("The installer could not be written: ") + reason);
+        QCOMPARE(left, QStringList());
+        QVERIFY(ui.openedInstallers.isEmpty());
+#endif
+    }
+
+    // The question "Are you sure you want to cancel the download?" closes by itself when the
+    // download ends while it is open: nothing is left to stop. What the end says follows: the
+    // install prompt of a download that arrived whole, the reason of one that failed.
+    void cancelQuestionClosesWhenTheDownloadEnds_data()
+    {
+        QTest::addColumn<bool>("broken");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("the download arrives whole") << false << false;
+        QTest::newRow("the download fails") << true << false;
+        QTest::newRow("the program's box, the download arrives whole") << false << true;
+    }
+    void cancelQuestionClosesWhenTheDownloadEnds()
+    {
+        QFETCH(bool, broken);
+        QFETCH(bool, dialog);
+        if (dialog) {
+            programBoxClosesWhenTheDownloadEnds();
+            return;
+        }
+        FeedOptions options;
+        options.chunkDelayMs = 40;
+        options.brokenDownload = broken;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        FakeUpdateUi ui;
+        auto d = makeDownloader();
+        QSignalSpy opened(d.get(), &Downloader::downloadOpened);
+        d->startDownload(QUrl(qs(server.installerUrl())));
+        QTRY_VERIFY_WITH_TIMEOUT(label(*d, "downloadLabel").contains(QLatin1String(" of ")), 10000);
+        // Left open until the download ends; the install prompt is accepted.
+        ui.prompts.expectYesNoHeldUntilWithdrawn();
+        ui.prompts.answerEveryYesNo(true);
+        button(*d, "stopButton")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!d->isDownloading(), 20000);
+        QCOMPARE(ui.prompts.withdrawnQuestions(), 1);
+        const QList<UserPrompts::Message> shown = ui.messages();
+        QVERIFY(shown.size() >= 2);
+        QCOMPARE(shown.first().text, QStringLiteral("Are you sure you want to cancel the download?"));
+        if (broken) {
+            QCOMPARE(shown.size(), 2);
+            QCOMPARE(shown.at(1).text, QStringLiteral("<h3>The update could not be downloaded.</h3>"));
+            QCOMPARE(opened.count(), 0);
+        } else {
+            QVERIFY(isInstallPrompt(shown.at(1)));
+            QCOMPARE(opened.count(), 1);
+            QCOMPARE(downloadedFiles(), QStringList{QStringLiteral("JOL_Setup.exe")});
+        }
+        QCOMPARE(ui.quitRequests, 0);
+    }
+
+    // A download that fails (here at its deadline, the server dripping) shows its box once its
+    // connection is closed: however long the box stays open, nothing reads on.
+    void failureBoxComesAfterTheConnectionCloses_data()
+    {
+        QTest::addColumn<bool>("dripInstaller");
+        QTest::newRow("the installer drips") << true;
+        QTest::newRow("the signature drips") << false;
+    }
+    void failureBoxComesAfterTheConnectionCloses()
+    {
+        QFETCH(bool, dripInstaller);
+        FeedOptions options;
+        options.dripInstaller = dripInstaller;
+        options.dripSignature = !dripInstaller;
+        options.dripIntervalMs = 100;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        UpdateSettings::setPublicKey(qs(server.publicKeyBase64()));
+        FakeUpdateUi ui;
+        // The box asks the server, without a turn of the event loop, whether every answer ended.
+        struct BoxWatch : UserPrompts
+        {
+            FeedServer *server = nullptr;
+            QStringList told;
+            QList<bool> closedWhileOpen;
+            QString askSavePath(const FileRequest &) override { return {}; }
+            QString askOpenPath(const FileRequest &) override { return {}; }
+            bool ask(const Message &) override { return true; }
+            void tell(const Message &message) override
+            {
+                told << message.informativeText;
+                closedWhileOpen << server->waitForAnswers(5000);
+            }
+        } boxes;
+        boxes.server = &server;
+        UserPrompts *const previous = UserPrompts::install(&boxes);
+        auto d = makeDownloader();
+        UpdateNetwork::setDeadlineCap(1000);
+        d->startDownload(QUrl(qs(server.installerUrl())));
+        const bool ended = QTest::qWaitFor([&d] { return !d->isDownloading(); }, 20000);
+        UpdateNetwork::setDeadlineCap(0);
+        UserPrompts::install(previous);
+        QVERIFY(ended);
+        QCOMPARE(boxes.told, QStringList{QStringLiteral("The download did not end within 1 second.")});
+        QCOMPARE(boxes.closedWhileOpen, QList<bool>{true});
+        QCOMPARE(downloadedFiles(), QStringList());
     }
 
     // A failed download leaves no file and never touches the user's own files.

@@ -264,6 +264,9 @@ private Q_SLOTS:
         QCOMPARE(server.hits("/r/feed/6"), 0);
         // The answer to the offer (No by default) starts nothing.
         QCOMPARE(server.hits("/downloads/JOL_Setup.exe"), 0);
+        // No connection outlives its request.
+        for (const FeedServerTool::LoggedRequest &request : server.requestLog())
+            QVERIFY2(request.connectionClose, request.line().c_str());
     }
 
     // A redirection's body is never read, however long; a feed that stops sending ends the
@@ -658,21 +661,101 @@ private Q_SLOTS:
                 || text.contains(QLatin1String("9.&lt;a href='https://evil.example.com'&gt;x&lt;/a&gt;")));
     }
 
-    void redirectedAddressIsKept()
+    // A temporary redirection (302, 307) holds for the check that met it: the next check asks
+    // the feed's own address again. A permanent one (301, 308) moves the feed. The end of a
+    // check names the address it finally read.
+    void redirectHoldsByItsKind_data()
     {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("302") << 302 << false;
+        QTest::newRow("307") << 307 << false;
+        QTest::newRow("301") << 301 << true;
+        QTest::newRow("308") << 308 << true;
+    }
+    void redirectHoldsByItsKind()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, moves);
         FeedOptions options;
         options.latestVersion = OwnVersion;
         options.feedRedirects = 2;
+        options.redirectStatus = status;
         FeedServer server(options);
         QVERIFY(server.start());
         FakeUpdateUi ui;
         auto updater = makeUpdater(server);
+        const QString feed = qs(server.feedUrl());
+        const QString target = qs(server.baseUrl() + "/r/feed/2");
+        for (int check = 1; check <= 2; ++check) {
+            QSignalSpy finished(updater.get(), &Updater::checkingFinished);
+            QVERIFY(runCheck(updater.get()));
+            QCOMPARE(finished.first().first().toString(), target);
+            QCOMPARE(updater->url(), moves ? target : feed);
+            QCOMPARE(server.hits(FeedServer::feedPath()), moves ? 1 : check);
+            QCOMPARE(server.hits("/r/feed/2"), check);
+        }
+        QVERIFY(ui.messages().isEmpty());
+    }
+
+    // "Check for updates" while the start-up check still runs (a feed that drips) joins that
+    // check: one request, one box for the click; the start-up check's own failure stays silent.
+    // While the box is open, the check's connection is closed.
+    void oneBoxPerClick_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("one click while the start-up check drips") << 1;
+        QTest::newRow("two clicks while it drips") << 2;
+    }
+    void oneBoxPerClick()
+    {
+        QFETCH(int, clicks);
+        FeedOptions options;
+        options.latestVersion = "2.3";
+        options.dripFeed = true;
+        options.dripIntervalMs = 100;
+        FeedServer server(options);
+        QVERIFY(server.start());
+        FakeUpdateUi ui;
+        // The boxes, each asking the server, without a turn of the event loop, whether every
+        // answer has ended: the connection is closed while the box is open.
+        struct BoxWatch : UserPrompts
+        {
+            FeedServer *server = nullptr;
+            QStringList told;
+            QList<bool> closedWhileOpen;
+            QString askSavePath(const FileRequest &) override { return {}; }
+            QString askOpenPath(const FileRequest &) override { return {}; }
+            bool ask(const Message &) override { return false; }
+            void tell(const Message &message) override
+            {
+                told << message.informativeText;
+                closedWhileOpen << server->waitForAnswers(5000);
+            }
+        } boxes;
+        boxes.server = &server;
+        UserPrompts *previous = UserPrompts::install(&boxes);
+        auto updater = makeUpdater(server);
         QSignalSpy finished(updater.get(), &Updater::checkingFinished);
-        QVERIFY(runCheck(updater.get()));
-        QCOMPARE(updater->url(), qs(server.baseUrl() + "/r/feed/2"));
-        // The end of the check names the address it finally read.
+        UpdateNetwork::setDeadlineCap(1000);
+        updater->checkForUpdates(); // the start-up check
+        for (int click = 0; click < clicks; ++click) {
+            updater->setNotifyOnFinish(true);
+            updater->checkForUpdates();
+        }
+        const bool ended = finished.wait(20000);
+        // Every request the server had has ended by now, however many the clicks made.
+        const bool allEnded = server.waitForAnswers(5000);
+        QCoreApplication::processEvents();
+        UpdateNetwork::setDeadlineCap(0);
+        UserPrompts::install(previous);
+        QVERIFY(ended);
+        QVERIFY(allEnded);
+        QCOMPARE(boxes.told, QStringList{QStringLiteral("The update feed did not answer within 1 second.")});
+        QCOMPARE(boxes.closedWhileOpen, QList<bool>{true});
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(finished.first().first().toString(), updater->url());
+        QCOMPARE(int(server.requestLog().size()), 1);
+        QVERIFY(!updater->updateAvailable());
     }
 
     // Plain http is refused as a redirection target unless the tests allow loopback.

@@ -313,7 +313,7 @@ bool FeedServer::stallUntilStopped() const
 
 void FeedServer::redirect(httplib::Response &res, const FeedOptions &o, const std::string &location)
 {
-    res.set_redirect(location);
+    res.set_redirect(location, o.redirectStatus);
     if (o.redirectBodySize == 0)
         return;
     // The filler streams from one small block, so that a large body costs the server nothing.
@@ -387,6 +387,7 @@ void FeedServer::installRoutes()
         if (q != std::string::npos)
             entry.query = req.target.substr(q + 1);
         entry.bodySize = req.body.size();
+        entry.connectionClose = req.get_header_value("Connection") == "close";
         entry.command = "unknown";
         m_log.push_back(entry);
         t_logIndex = m_log.size() - 1;
@@ -554,7 +555,17 @@ void FeedServer::installRoutes()
             return;
         }
         const unsigned char *key = o.signatureMode == SignatureMode::WrongKey ? m_otherSecretKey : m_secretKey;
-        const std::string signature = sign(*installer(), key) + "\n";
+        std::string signature = sign(*installer(), key) + "\n";
+        if (o.signatureMode == SignatureMode::RawWithLineBreak) {
+            unsigned char raw[crypto_sign_BYTES];
+            std::size_t rawSize = 0;
+            sodium_base642bin(raw, sizeof raw, signature.data(), signature.size() - 1, nullptr, &rawSize, nullptr,
+                              sodium_base64_VARIANT_ORIGINAL);
+            signature.assign(reinterpret_cast<const char *>(raw), rawSize);
+            signature += "\n";
+        } else if (o.signatureMode == SignatureMode::ExtraBytes) {
+            signature += "and more\n";
+        }
         if (o.dripSignature) {
             logCommand("signature (drips)");
             drip(res, signature, "text/plain", o.dripIntervalMs);

@@ -40,6 +40,8 @@ enum class SignatureMode {
     Missing,  // 404 for the ".sig"
     Tampered, // the installer served differs from the one signed
     WrongKey, // signed with another key
+    RawWithLineBreak, // the 64 raw bytes followed by a line break
+    ExtraBytes,       // the Base64 line followed by more bytes
 };
 
 struct FeedOptions
@@ -60,6 +62,9 @@ struct FeedOptions
     int signatureRedirects = 0;
     // Redirection targets written as paths ("/r/feed/2") instead of whole addresses.
     bool relativeRedirects = false;
+    // The status of every redirection: 302 and 307 move an answer for that request only, 301
+    // and 308 for good.
+    int redirectStatus = 302;
     // When set, the feed's address redirects straight here.
     std::string feedRedirectTarget;
 
@@ -99,6 +104,7 @@ struct LoggedRequest
     std::string command;    // what the server took it for: "feed", "installer", ...
     unsigned long long bodySent = 0; // bytes of the answer's body written to the client
     bool answered = false;  // the answer has ended (sent whole, or cut by either side)
+    bool connectionClose = false; // the client asked for "Connection: close"
 
     // "GET /path?query (N bytes) -> command"
     std::string line() const;

@@ -50,9 +50,11 @@ void usage()
         "  --drip-feed | --drip-installer | --drip-signature   send that answer one byte at a time\n"
         "  --drip-ms MS          pause between dripped bytes (default 1500)\n"
         "  --relative-redirects  write redirection targets as paths\n"
+        "  --redirect-status N   status of the redirections: 301, 302 (default), 307 or 308\n"
         "  --invalid-json | --feed-404 | --no-platform | --drop-feed | --huge-feed | --endless-feed | --stall-feed\n"
         "                        broken feeds (--endless-feed: 2 GB without a length)\n"
         "  --unsigned | --tampered | --wrong-key   bad signatures\n"
+        "  --raw-signature-line-break | --signature-extra-bytes   malformed signature files\n"
         "\n"
         "Then run the program with\n"
         "  JOL_UPDATE_FEED_URL=<Feed below> JOL_UPDATE_ALLOW_LOOPBACK_HTTP=1\n"
@@ -153,6 +155,8 @@ int main(int argc, char *argv[])
             options.downloadRedirects = std::atoi(value().c_str());
         } else if (arg == "--relative-redirects") {
             options.relativeRedirects = true;
+        } else if (arg == "--redirect-status") {
+            options.redirectStatus = std::atoi(value().c_str());
         } else if (arg == "--invalid-json") {
             options.feedMode = FeedMode::InvalidJson;
         } else if (arg == "--feed-404") {
@@ -167,6 +171,10 @@ int main(int argc, char *argv[])
             options.signatureMode = SignatureMode::Missing;
         } else if (arg == "--tampered") {
             options.signatureMode = SignatureMode::Tampered;
+        } else if (arg == "--raw-signature-line-break") {
+            options.signatureMode = SignatureMode::RawWithLineBreak;
+        } else if (arg == "--signature-extra-bytes") {
+            options.signatureMode = SignatureMode::ExtraBytes;
         } else if (arg == "--wrong-key") {
             options.signatureMode = SignatureMode::WrongKey;
         } else {

@@ -33,6 +33,15 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    // As the program's start does, before anything reads or writes the file: a damaged file is
+    // kept beside it before a write could keep its mangled keys.
+    const Settings::StoreCheck check = Settings::checkStoreAtStart();
+    if (!check.setAside.isEmpty())
+        std::fprintf(stderr, "jol-settings: the settings file could not be read; it was kept as %s\n",
+                     qPrintable(check.setAside));
+    if (!check.leftOut.isEmpty())
+        std::fprintf(stderr, "jol-settings: the settings file did not read back whole (%s); it was kept as %s\n",
+                     qPrintable(check.leftOut.join(QStringLiteral("; "))), qPrintable(check.damagedCopy));
     Settings *settings = Settings::instance();
     if (!(ifUnset && settings->storesRunsRootPath())) {
         settings->setDefaultRunsRootPath(QDir::cleanPath(folder.absoluteFilePath()));

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import JolTypes 1.0
 import JolEnums 1.0
 import "../../../CustomControls/Advanced"
+import "../../../CustomControls/Custom"
 import "../Interactors"
 import "../PositionDistribution"
 import "../PositionDistribution/DistLabels.js" as Labels
@@ -95,6 +96,8 @@ Item {
     JolChart {
         id: chart
         anchors.fill: parent
+        // Millions of points on a long run: drawn on the pool, the window going on meanwhile.
+        paintsInBackground: true
         syncSelection: UiLogic.posVeloSyncSelec
         xMin: 0
         xMax: root.xMaxValue + zoom.xOffset
@@ -140,6 +143,15 @@ Item {
         PvSeries { id: r2w2; host: root; run: 2; susp: 2; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Percent }
         PvSeries { id: r2wm1; host: root; run: 2; susp: 1; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Millim }
         PvSeries { id: r2wm2; host: root; run: 2; susp: 2; type: SuspTravelType.Wheel; unit: SuspTravelUnit.Millim }
+
+        // The long lines are on their way.
+        LoadingSpinner {
+            objectName: "posVeloBusyIndicator"
+            anchors.centerIn: parent
+            width: 64
+            visible: chart.painting
+            loading: visible
+        }
 
         DistOrigin {
             id: origin
