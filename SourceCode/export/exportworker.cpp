@@ -68,6 +68,49 @@ QString ExportWorker::travelModeText(int suspTravelType, int suspTravelUnit)
            + (suspTravelUnit != 0 ? QStringLiteral("mm") : QStringLiteral("%"));
 }
 
+QString ExportWorker::takePictures(bool *interrupted)
+{
+    m_pending.append(ReportPages::gpsObjectName());
+    emit requestView(ReportPages::gpsObjectName());
+    for (int page = 0; page < ReportPages::Count; ++page) {
+        if (!m_inputs.pages[size_t(page)])
+            continue;
+        const QString name = QString::fromLatin1(ReportPages::pages[page].objectName);
+        m_requestedPages.append(page);
+        m_received.append(QImage());
+        m_pending.append(name);
+        emit requestView(name);
+    }
+
+    m_captureProgress = 0;
+    m_captureStep = 20.0 / m_imagesExpected;
+
+    // Images that reached this thread before now wait in its queue and come in the loop.
+    connect(this, &ExportWorker::viewImgRecieved, this, &ExportWorker::storeViewImage, Qt::UniqueConnection);
+    QEventLoop wait;
+    m_wait = &wait;
+    m_stop->attach(&wait);
+    if (!m_pending.isEmpty() && !m_stop->stopped())
+        wait.exec();
+    m_stop->attach(static_cast<QEventLoop *>(nullptr));
+    m_wait = nullptr;
+    if (!m_pending.isEmpty() || m_stop->stopped() || QThread::currentThread()->isInterruptionRequested()) {
+        *interrupted = true;
+        return tr("The report was interrupted.");
+    }
+    // A page that could not be pictured fails the report: it never prints an empty page.
+    QString missing;
+    if (m_gpsImage.isNull())
+        missing = ReportPages::titleOf(ReportPages::gpsObjectName());
+    for (int i = 0; i < m_received.size() && missing.isEmpty(); ++i) {
+        if (m_received[i].isNull())
+            missing = QString::fromLatin1(ReportPages::pages[m_requestedPages[i]].title);
+    }
+    if (!missing.isEmpty())
+        return tr("The report page \"%1\" could not be pictured: no report was written.").arg(missing);
+    return QString();
+}
+
 void ExportWorker::start()
 {
     m_travelMode = travelModeText(m_inputs.suspTravelType, m_inputs.suspTravelUnit);
@@ -102,45 +145,11 @@ void ExportWorker::start()
         return;
     }
 
-    m_pending.append(ReportPages::gpsObjectName());
-    emit requestView(ReportPages::gpsObjectName());
-    for (int page = 0; page < ReportPages::Count; ++page) {
-        if (!m_inputs.pages[size_t(page)])
-            continue;
-        const QString name = QString::fromLatin1(ReportPages::pages[page].objectName);
-        m_requestedPages.append(page);
-        m_received.append(QImage());
-        m_pending.append(name);
-        emit requestView(name);
-    }
-
-    m_captureProgress = 0;
-    m_captureStep = 20.0 / m_imagesExpected;
-
-    // Images that reached this thread before now wait in its queue and come in the loop.
-    connect(this, &ExportWorker::viewImgRecieved, this, &ExportWorker::storeViewImage, Qt::UniqueConnection);
-    QEventLoop wait;
-    m_wait = &wait;
-    m_stop->attach(&wait);
-    if (!m_pending.isEmpty() && !m_stop->stopped())
-        wait.exec();
-    m_stop->attach(static_cast<QEventLoop *>(nullptr));
-    m_wait = nullptr;
-    if (!m_pending.isEmpty() || m_stop->stopped() || QThread::currentThread()->isInterruptionRequested()) {
-        end(engine, false, tr("The report was interrupted."));
-        return;
-    }
-    // A page that could not be pictured fails the report: it never prints an empty page.
-    QString missing;
-    if (m_gpsImage.isNull())
-        missing = ReportPages::titleOf(ReportPages::gpsObjectName());
-    for (int i = 0; i < m_received.size() && missing.isEmpty(); ++i) {
-        if (m_received[i].isNull())
-            missing = QString::fromLatin1(ReportPages::pages[m_requestedPages[i]].title);
-    }
-    if (!missing.isEmpty()) {
-        emit updateProgressValue(tr("Finishing"), 100);
-        end(engine, false, tr("The report page \"%1\" could not be pictured: no report was written.").arg(missing));
+    bool interrupted = false;
+    if (const QString notPictured = takePictures(&interrupted); !notPictured.isEmpty()) {
+        if (!interrupted)
+            emit updateProgressValue(tr("Finishing"), 100);
+        end(engine, false, notPictured);
         return;
     }
     // Held once: each page's picture goes as soon as the engine has printed it (fillValueImage).

@@ -71,6 +71,9 @@ public:
 
     // 1 (the GPS map) plus the number of pages switched on.
     int expectedImageCount() const;
+    // Asks for the map's and every chosen page's picture and waits for them; why the report
+    // cannot be printed (interrupted set when it was stopped), or empty when every one came.
+    QString takePictures(bool *interrupted);
     // "Suspension" or "Wheel", " / ", then "%" or "mm".
     static QString travelModeText(int suspTravelType, int suspTravelUnit);
 

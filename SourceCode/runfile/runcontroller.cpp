@@ -581,9 +581,8 @@ void RunController::stopRead()
     m_runData->closedRunReturns();
 }
 
-bool RunController::readRunFile(const QUrl &url)
+RunRead &RunController::beginRead(const QUrl &url)
 {
-    m_stopFlag = false;
     // The read fills a value of its own; the run on screen (store, header, notes, flags and
     // what the shared singletons say of it) changes only when a loaded read is taken over.
     m_reading = std::make_unique<RunRead>();
@@ -599,7 +598,13 @@ bool RunController::readRunFile(const QUrl &url)
     read.runStartTime = runStartTime;
     read.customStartTime = customStartTime;
     read.customStartMillis = customStartMillis;
+    return read;
+}
 
+bool RunController::readRunFile(const QUrl &url)
+{
+    m_stopFlag = false;
+    RunRead &read = beginRead(url);
     const QString localPath = url.isLocalFile() ? url.toLocalFile() : url.toString();
     m_shownPath = m_runData->runPath();
     m_runData->setRunPath(url);
@@ -672,6 +677,12 @@ bool RunController::readRunFile(const QUrl &url)
         m_runData->closedRunReturns();
         return true;
     }
+    return takeDecodedRead(localPath);
+}
+
+bool RunController::takeDecodedRead(const QString &localPath)
+{
+    RunRead &read = *m_reading;
     if (m_stopFlag || readAbandoned()) {
         stopRead();
         return true;

@@ -117,6 +117,10 @@ private:
     void handOverRead(bool showsRun);
     // Ends a read that has no file to show: the run on screen is as it was.
     void stopRead();
+    // A new read of url, holding what a loader does not set as the run on screen has it.
+    RunRead &beginRead(const QUrl &url);
+    // Takes over the decoded run file at localPath, or refuses it with why; false when refused.
+    bool takeDecodedRead(const QString &localPath);
 
     RunRecord *m_runData = nullptr;
     bool m_stopFlag = false;

@@ -594,6 +594,7 @@ private Q_SLOTS:
             const QString csv = m_dir.filePath(QStringLiteral("converted-before-%1.csv").arg(shape));
             ScriptedPrompts conversion;
             conversion.expectSavePath(csv);
+            conversion.expectTell(); // the CSV written
             QueuedSpy stopped(mainData()->controller(), &RunController::stoppedLoading);
             Jol::instance()->openRun(QUrl::fromLocalFile(fixture(QStringLiteral("converted-before-") + shape, open)));
             QVERIFY(waitUntil([&] { return stopped.count() == 1 && !mainData()->isLoading(); }, 60000));

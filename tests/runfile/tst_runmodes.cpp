@@ -1272,14 +1272,18 @@ private Q_SLOTS:
         const QString csvPath = m_dir.filePath(QStringLiteral("out%1.csv").arg(++m_fileIndex));
         m_prompts.clearAsked();
         m_prompts.expectSavePath(csvPath);
-        if (cut)
-            m_prompts.expectTell();
+        m_prompts.expectTell();
         readOnPool(path);
         const QString csv = readCsv(csvPath);
         QCOMPARE(csv.count(QLatin1Char('\n')), lines + 1);
         QVERIFY(intact.startsWith(csv));
         QVERIFY(m_prompts.allAnswered());
-        QCOMPARE(m_prompts.told().size(), cut ? 1 : 0);
+        // One message: the file cut short, with the CSV that holds what it could convert, or the
+        // CSV written.
+        QCOMPARE(m_prompts.told().size(), 1);
+        if (!cut)
+            QCOMPARE(m_prompts.told().first(),
+                     QStringLiteral("The CSV file was written to %1.").arg(QDir::toNativeSeparators(csvPath)));
         if (cut) {
             const QString told = m_prompts.told().last();
             QVERIFY2(told.contains(QStringLiteral(" is incomplete: it ends at byte ")) && told.endsWith(

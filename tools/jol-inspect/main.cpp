@@ -141,8 +141,8 @@ QJsonObject summaryRecord(const SummaryDataManager *record)
 
 // Nobody is there to answer: the open mode's question for a CSV path is answered with a file
 // named after the run in the folder given on the command line, or no file at all (the user's
-// "cancel") when none was given; other questions are declined, and the first message is kept
-// for the document. Asked and told on the reader's thread.
+// "cancel") when none was given; other questions are declined, and the first warning or error
+// told is kept for the document. Asked and told on the reader's thread.
 class InspectPrompts final : public UserPrompts
 {
 public:
@@ -167,7 +167,8 @@ public:
     {
         QMutexLocker lock(&m_mutex);
         m_critical = m_critical || message.icon == Icon::Critical;
-        if (!m_error.isEmpty())
+        // What a read did (the CSV written) is no error of the file.
+        if (!m_error.isEmpty() || message.icon == Icon::Information)
             return;
         const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("ERR_\\d+")).match(message.text);
         m_error = match.hasMatch() ? match.captured() : message.text;
