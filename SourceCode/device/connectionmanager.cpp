@@ -486,23 +486,30 @@ void ConnectionManager::command(Endpoint endpoint, const QString &pathAndQuery, 
 void ConnectionManager::commandFailed(QNetworkReply *reply, const QString &what, int holds, const QString &more)
 {
     const Ending ending = endingOf(reply);
-    if (ending == Ending::Superseded) {
-        // A newer request of the same command replaced it; that one is told.
-        Q_EMIT responseRecived();
+    if (failureSettled(reply, ending))
         return;
-    }
-    qWarning() << "Connection impossible";
-    Q_EMIT responseRecived();
-    if (ending == Ending::TooLarge) {
-        refusedTooLarge(reply, tr("answer"));
-        return;
-    }
     QString message = failureText(reply, ending, what, holds != HoldsNothing);
     if (ending == Ending::NotConfirmed)
         readAgain(holds);
     if (!more.isEmpty())
         message += QLatin1Char('\n') + more;
     inform(message);
+}
+
+bool ConnectionManager::failureSettled(QNetworkReply *reply, Ending ending)
+{
+    if (ending == Ending::Superseded) {
+        // A newer request of the same command replaced it; that one is told.
+        Q_EMIT responseRecived();
+        return true;
+    }
+    qWarning() << "Connection impossible";
+    Q_EMIT responseRecived();
+    if (ending == Ending::TooLarge) {
+        refusedTooLarge(reply, tr("answer"));
+        return true;
+    }
+    return false;
 }
 
 QString ConnectionManager::failureText(QNetworkReply *reply, Ending ending, const QString &what, bool readAgain) const
@@ -727,16 +734,8 @@ void ConnectionManager::applyFinished(QNetworkReply *reply, bool bike)
     }
     // Not applied, or not known to be: the edits stay on the page until applied or discarded.
     const Ending ending = endingOf(reply);
-    if (ending == Ending::Superseded) {
-        Q_EMIT responseRecived();
+    if (failureSettled(reply, ending))
         return;
-    }
-    qWarning() << "Connection impossible";
-    Q_EMIT responseRecived();
-    if (ending == Ending::TooLarge) {
-        refusedTooLarge(reply, tr("answer"));
-        return;
-    }
     const QString kept = tr("Your changes are kept on the page.");
     QString message;
     switch (ending) {

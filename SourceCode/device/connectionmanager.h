@@ -222,6 +222,10 @@ private:
                  int holds, std::function<void(QNetworkReply *)> onSuccess);
     void commandFailed(QNetworkReply *reply, const QString &what, int holds, const QString &more = QString());
     QString failureText(QNetworkReply *reply, Ending ending, const QString &what, bool readAgain) const;
+    // Ends a failed request the way every failure begins: its end announced, and true when
+    // nothing more is to be told of it (a newer request replaced it, or its answer was too large
+    // and said so).
+    bool failureSettled(QNetworkReply *reply, Ending ending);
     // Reads again what a command may have changed; nothing is written back before.
     void readAgain(int holds);
     void readDocument(Endpoint endpoint, const QString &path, const QString &root, bool retry = false);
