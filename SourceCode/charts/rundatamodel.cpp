@@ -50,6 +50,7 @@ RunDataModel::RunDataModel(RunData *parent)
     });
     if (!parent)
         return;
+    connect(parent->incrementalCharts(), &IncrementalCharts::longSumsMade, this, &RunDataModel::longIncrementsMade);
     // The sensor objects announce their ends from pool threads: the handlers run queued, on
     // this model's (GUI) thread.
     connect(parent->suspensionData(), &SuspensionData::notifyFinishSuspCalculation, this,
@@ -105,6 +106,11 @@ void RunDataModel::letGoOfIncrements()
 {
     if (m_runData)
         m_runData->incrementalCharts()->letGoOfSums();
+}
+
+bool RunDataModel::makeLongIncrements()
+{
+    return !m_runData || m_runData->incrementalCharts()->makeLongSums();
 }
 
 int RunDataModel::getColumnLimit(int column) const

@@ -160,6 +160,10 @@ public:
     Q_INVOKABLE void showIncrements(QObject *viewer, bool shown);
     // A chart of the sums has painted them: they are let go until they are read again.
     Q_INVOKABLE void letGoOfIncrements();
+    // Starts making a long run's sums on the pool (IncrementalCharts::makeLongSums): false while
+    // some are still to come, longIncrementsMade then follows; true when a chart that reads
+    // them now makes none.
+    Q_INVOKABLE bool makeLongIncrements();
     // susp2VelocityMax from the wheel velocity of suspension 2 alone; no layout notification.
     // The leverage fit calls it on its worker after recomputing the wheel values.
     void updateSusp2VelocityMax();
@@ -213,6 +217,8 @@ Q_SIGNALS:
     // request is still to come.
     void rangeStatisticsFinished(bool takenOver);
     void distributionsPendingChanged();
+    // The long sums makeLongIncrements started are in (or dropped: ask again).
+    void longIncrementsMade();
 
 private:
     void handleSteeringFinished();

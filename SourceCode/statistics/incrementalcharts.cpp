@@ -2,6 +2,7 @@
 
 #include "channels/accelerometerdata.h"
 #include "channels/suspensiondata.h"
+#include "core/functions.h"
 #include "core/globalconstants.h"
 #include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
@@ -31,10 +32,12 @@ const SeriesVector &noSeries()
 template <class Samples>
 SeriesVector runningSumOf(Samples s, qsizetype n)
 {
-    SeriesVector r;
     if (n < 2)
-        return r;
-    r.resize(int(n - 1));
+        return SeriesVector();
+    // Every value is written below: the memory is not zeroed first.
+    SeriesVector r = SeriesVector::toWrite(n - 1);
+    if (r.size() != n - 1)
+        return SeriesVector();
     double *out = r.data();
     // In order, one accumulator: a parallel prefix sum would round differently.
     double sum = 0.0;
@@ -241,4 +244,52 @@ void IncrementalCharts::letGoOfSums()
         letGo(sum);
     for (Sum &sum : m_imu)
         letGo(sum);
+}
+
+bool IncrementalCharts::makeLongSums()
+{
+    QMutexLocker lock(&m_making);
+    bool left = false;
+    const auto start = [&](Sum &sum) {
+        if (!sum.pending || sum.length - 1 < m_backgroundLength)
+            return;
+        left = true;
+        if (sum.madeOnPool == sum.key)
+            return;
+        sum.madeOnPool = sum.key;
+        ++m_onPool;
+        // Computed from a shared copy of the series; the sum is found again by its slot and
+        // its key on this thread (the object outlives the take-over, see runInBackground).
+        Functions::runInBackground(this, [this, slot = &sum, source = sum.source, length = sum.length,
+                                          key = sum.key]() -> Functions::TakeOver {
+            SeriesVector values = source.read([&](auto x) { return runningSumOf(x, length); });
+            return [this, slot, source, length, key, values] { takeOver(*slot, source, length, key, values); };
+        });
+    };
+    for (Sum &sum : m_suspensionIncrements)
+        start(sum);
+    for (Sum &sum : m_imu)
+        start(sum);
+    return !left;
+}
+
+void IncrementalCharts::takeOver(Sum &sum, const StoredSeries &source, qsizetype length, quint64 key,
+                                 const SeriesVector &values)
+{
+    {
+        QMutexLocker lock(&m_making);
+        if (sum.madeOnPool == key)
+            sum.madeOnPool = 0;
+        // Only the sum asked for, still to be made, while a viewer shows it.
+        if (sum.key == key && sum.pending && sum.maker == 0 && sum.length == length
+            && sum.source.isSharedWith(source) && !m_viewers.isEmpty() && values.size() == length - 1) {
+            sum.values = values;
+            sum.pending = false;
+            ++m_sumsMade;
+        }
+        --m_onPool;
+        if (m_onPool > 0)
+            return;
+    }
+    emit longSumsMade();
 }

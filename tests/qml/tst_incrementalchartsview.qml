@@ -444,4 +444,37 @@ TestCase {
         selectWindow(0, 1)
         compare(chartPictures("whole run after a window"), before)
     }
+
+    // A long run's sums are made on the pool when the view shows: meanwhile the charts read
+    // no sum and show they are working; then they take the sums over and draw the very
+    // pictures the sums made at once give (the run's sums counted as a long run's here).
+    function test_9_longSumsMadeOnThePool() {
+        var charts = [pageChart("totalSuspensionChart"), pageChart("totalImuChart")]
+        Views.showView(testCase, ctx, JolViews.IncremChartsView, view)
+        tryVerify(function () { return charts.every(function (c) { return !c.working && c.drawnCurrent() }) })
+        var before = chartPictures("made at once")
+        Views.showView(testCase, ctx, JolViews.StrokeLengthView, Fixture.byName(ctx.page, "strokeLengthView"))
+        compare(heldSums(), ["", "", "", "", "", "", "", "", "", ""])
+
+        TestSupport.setIncrementsBackgroundLength(Jol.run.mainData, 1000)
+        var waited = [false, false]
+        var spies = []
+        for (var i = 0; i < charts.length; ++i) {
+            var note = (function (k) { return function () { if (charts[k].waitingForSums) waited[k] = true } })(i)
+            charts[i].waitingForSumsChanged.connect(note)
+            spies.push(note)
+        }
+        var made = TestSupport.incrementsMade(Jol.run.mainData)
+        mouseClick(ctx.sideBar.viewButton(JolViews.IncremChartsView))
+        tryVerify(function () { return waited[0] && waited[1] })
+        var busy = Fixture.byName(charts[0], "incrementsBusyIndicator")
+        verify(busy)
+        tryVerify(function () { return charts.every(function (c) { return !c.working && c.drawnCurrent() }) }, 60000)
+        TestSupport.setIncrementsBackgroundLength(Jol.run.mainData, 500000)
+        for (i = 0; i < charts.length; ++i)
+            charts[i].waitingForSumsChanged.disconnect(spies[i])
+        verify(!busy.visible)
+        verify(TestSupport.incrementsMade(Jol.run.mainData) > made)
+        compare(chartPictures("made on the pool"), before)
+    }
 }
