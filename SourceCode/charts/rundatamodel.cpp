@@ -51,6 +51,7 @@ RunDataModel::RunDataModel(RunData *parent)
     if (!parent)
         return;
     connect(parent->incrementalCharts(), &IncrementalCharts::longSumsMade, this, &RunDataModel::longIncrementsMade);
+    connect(parent->incrementalCharts(), &IncrementalCharts::sumsTaken, this, &RunDataModel::incrementsTaken);
     // The sensor objects announce their ends from pool threads: the handlers run queued, on
     // this model's (GUI) thread.
     connect(parent->suspensionData(), &SuspensionData::notifyFinishSuspCalculation, this,

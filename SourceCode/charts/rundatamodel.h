@@ -219,6 +219,8 @@ Q_SIGNALS:
     void distributionsPendingChanged();
     // The long sums makeLongIncrements started are in (or dropped: ask again).
     void longIncrementsMade();
+    // The sums were taken anew from the run's series (IncrementalCharts::sumsTaken).
+    void incrementsTaken();
 
 private:
     void handleSteeringFinished();

@@ -75,11 +75,14 @@ void IncrementalCharts::computeSuspensionIncrements(const RunChoices &choices)
         return suspension ? (percent ? StoredSeries(s.travelPercent[i]) : s.travelMm[i])
                           : (percent ? s.wheelPercent[i] : s.wheelMm[i]);
     };
-    QMutexLocker lock(&m_making);
-    for (int i = 0; i < count; ++i) {
-        const StoredSeries source = i < following ? chosen(size_t(i)) : StoredSeries(s.travelPercent[size_t(i)]);
-        take(m_suspensionIncrements[size_t(i)], source, source.size());
+    {
+        QMutexLocker lock(&m_making);
+        for (int i = 0; i < count; ++i) {
+            const StoredSeries source = i < following ? chosen(size_t(i)) : StoredSeries(s.travelPercent[size_t(i)]);
+            take(m_suspensionIncrements[size_t(i)], source, source.size());
+        }
     }
+    emit sumsTaken();
 }
 
 void IncrementalCharts::take(Sum &sum, const StoredSeries &source, qsizetype length)
@@ -97,20 +100,23 @@ void IncrementalCharts::take(Sum &sum, const StoredSeries &source, qsizetype len
 
 void IncrementalCharts::computeImuIncrements()
 {
-    QMutexLocker lock(&m_making);
-    const AccelerometerData &a = *m_runData->accelerometerData();
-    const qsizetype n = a.internalAccTime().size();
-    if (n < 2) {
-        for (Sum &sum : m_imu)
-            sum = Sum();
-        return;
+    {
+        QMutexLocker lock(&m_making);
+        const AccelerometerData &a = *m_runData->accelerometerData();
+        const qsizetype n = a.internalAccTime().size();
+        if (n < 2) {
+            for (Sum &sum : m_imu)
+                sum = Sum();
+        } else {
+            const SeriesVector *sources[6] = {&a.internalAccX(),  &a.internalAccY(),  &a.internalAccZ(),
+                                              &a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()};
+            for (size_t axis = 0; axis < 6; ++axis) {
+                const StoredSeries source = *sources[axis];
+                take(m_imu[axis], source, std::min<qsizetype>(n, source.size()));
+            }
+        }
     }
-    const SeriesVector *sources[6] = {&a.internalAccX(),  &a.internalAccY(),  &a.internalAccZ(),
-                                      &a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()};
-    for (size_t axis = 0; axis < 6; ++axis) {
-        const StoredSeries source = *sources[axis];
-        take(m_imu[axis], source, std::min<qsizetype>(n, source.size()));
-    }
+    emit sumsTaken();
 }
 
 const SeriesVector &IncrementalCharts::made(Sum &sum) const

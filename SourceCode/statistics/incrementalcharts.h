@@ -85,6 +85,9 @@ public:
 Q_SIGNALS:
     // Every sum makeLongSums started is taken over or dropped.
     void longSumsMade();
+    // The sums were taken from the run's series anew (a load, another travel): a viewer on
+    // screen asks for the long ones again.
+    void sumsTaken();
 
 private:
     // One running sum and, until it is read, the series it is made from.

@@ -445,16 +445,26 @@ TestCase {
         compare(chartPictures("whole run after a window"), before)
     }
 
-    // A long run's sums are made on the pool when the view shows: meanwhile the charts read
-    // no sum and show they are working; then they take the sums over and draw the very
-    // pictures the sums made at once give (the run's sums counted as a long run's here).
-    function test_9_longSumsMadeOnThePool() {
+    // A long run's sums are made on the pool when the view shows, or when the run is opened
+    // again while it is shown: meanwhile the charts read no sum and show they are working;
+    // then they take the sums over and draw the very pictures the sums made at once give (the
+    // run's sums counted as a long run's here).
+    function test_9_longSumsMadeOnThePool_data() {
+        return [
+            { tag: "view shown", reopen: false },
+            { tag: "run opened while the view is shown", reopen: true }
+        ]
+    }
+
+    function test_9_longSumsMadeOnThePool(data) {
         var charts = [pageChart("totalSuspensionChart"), pageChart("totalImuChart")]
         Views.showView(testCase, ctx, JolViews.IncremChartsView, view)
         tryVerify(function () { return charts.every(function (c) { return !c.working && c.drawnCurrent() }) })
-        var before = chartPictures("made at once")
-        Views.showView(testCase, ctx, JolViews.StrokeLengthView, Fixture.byName(ctx.page, "strokeLengthView"))
-        compare(heldSums(), ["", "", "", "", "", "", "", "", "", ""])
+        var before = chartPictures("made at once " + data.tag)
+        if (!data.reopen) {
+            Views.showView(testCase, ctx, JolViews.StrokeLengthView, Fixture.byName(ctx.page, "strokeLengthView"))
+            compare(heldSums(), ["", "", "", "", "", "", "", "", "", ""])
+        }
 
         TestSupport.setIncrementsBackgroundLength(Jol.run.mainData, 1000)
         var waited = [false, false]
@@ -465,8 +475,11 @@ TestCase {
             spies.push(note)
         }
         var made = TestSupport.incrementsMade(Jol.run.mainData)
-        mouseClick(ctx.sideBar.viewButton(JolViews.IncremChartsView))
-        tryVerify(function () { return waited[0] && waited[1] })
+        if (data.reopen)
+            Views.openRun(testCase, ctx, finishedSpy, TestSupport, "v3-mtb", 20000)
+        else
+            mouseClick(ctx.sideBar.viewButton(JolViews.IncremChartsView))
+        tryVerify(function () { return waited[0] && waited[1] }, 60000)
         var busy = Fixture.byName(charts[0], "incrementsBusyIndicator")
         verify(busy)
         tryVerify(function () { return charts.every(function (c) { return !c.working && c.drawnCurrent() }) }, 60000)
@@ -475,6 +488,6 @@ TestCase {
             charts[i].waitingForSumsChanged.disconnect(spies[i])
         verify(!busy.visible)
         verify(TestSupport.incrementsMade(Jol.run.mainData) > made)
-        compare(chartPictures("made on the pool"), before)
+        compare(chartPictures("made on the pool " + data.tag), before)
     }
 }

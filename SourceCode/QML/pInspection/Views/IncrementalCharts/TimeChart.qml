@@ -65,6 +65,11 @@ ViewChart {
         target: root.waitingForSums ? root.shownTo : null
         function onLongIncrementsMade() { root.waitForSums() }
     }
+    // A run opened (or another travel chosen) while the chart is shown: its sums too.
+    Connections {
+        target: root.shownTo
+        function onIncrementsTaken() { root.waitForSums() }
+    }
     // Long lines are found and painted on the pool too (a report page paints them at once).
     paintsInBackground: !drawnForReport
     onOnScreenChanged: tellShown()
