@@ -106,7 +106,7 @@ void RunDataModel::showIncrements(QObject *viewer, bool shown)
 void RunDataModel::letGoOfIncrements()
 {
     if (m_runData)
-        m_runData->incrementalCharts()->letGoOfSums();
+        m_runData->incrementalCharts()->letGoOfSums(true);
 }
 
 bool RunDataModel::makeLongIncrements()

@@ -158,7 +158,8 @@ public:
     // A chart of the run's incremental sums says whether it is on screen: the sums are held
     // only while one is (IncrementalCharts::setShownBy).
     Q_INVOKABLE void showIncrements(QObject *viewer, bool shown);
-    // A chart of the sums has painted them: they are let go until they are read again.
+    // A chart of the sums has painted them: they are let go until they are read again (a long
+    // run's stay while a chart shows them, IncrementalCharts::letGoOfSums).
     Q_INVOKABLE void letGoOfIncrements();
     // Starts making a long run's sums on the pool (IncrementalCharts::makeLongSums): false while
     // some are still to come, longIncrementsMade then follows; true when a chart that reads

@@ -237,11 +237,14 @@ void IncrementalCharts::setShownBy(QObject *viewer, bool shown)
         letGoOfSums();
 }
 
-void IncrementalCharts::letGoOfSums()
+void IncrementalCharts::letGoOfSums(bool keepLong)
 {
     QMutexLocker lock(&m_making);
-    const auto letGo = [](Sum &sum) {
+    const bool keep = keepLong && !m_viewers.isEmpty();
+    const auto letGo = [this, keep](Sum &sum) {
         if (sum.pending || sum.maker != 0 || sum.source.isEmpty())
+            return;
+        if (keep && sum.length - 1 >= m_backgroundLength)
             return;
         sum.values = SeriesVector();
         sum.pending = true;

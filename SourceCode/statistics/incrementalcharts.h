@@ -66,8 +66,10 @@ public:
     // from the same series. Called on the GUI thread, whose waits are the only time the
     // calculation threads read the sums.
     Q_INVOKABLE void setShownBy(QObject *viewer, bool shown);
-    // Lets go of every sum made, keeping what it is made from (a sum being made stays).
-    void letGoOfSums();
+    // Lets go of every sum made, keeping what it is made from (a sum being made stays). With
+    // keepLong, a long sum (see makeLongSums) stays while a viewer shows it: made again at a
+    // drawing's read, it would hold the window.
+    void letGoOfSums(bool keepLong = false);
 
     // The sums of a long run (BackgroundLength values or more, unless set otherwise) are made
     // on the pool for a view (makeLongSums): made on the GUI thread at the view's first read

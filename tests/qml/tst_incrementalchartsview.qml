@@ -483,11 +483,23 @@ TestCase {
         var busy = Fixture.byName(charts[0], "incrementsBusyIndicator")
         verify(busy)
         tryVerify(function () { return charts.every(function (c) { return !c.working && c.drawnCurrent() }) }, 60000)
-        TestSupport.setIncrementsBackgroundLength(Jol.run.mainData, 500000)
         for (i = 0; i < charts.length; ++i)
             charts[i].waitingForSumsChanged.disconnect(spies[i])
         verify(!busy.visible)
         verify(TestSupport.incrementsMade(Jol.run.mainData) > made)
         compare(chartPictures("made on the pool " + data.tag), before)
+        // Kept while shown, a long run's sums are not made again by a later drawing.
+        made = TestSupport.incrementsMade(Jol.run.mainData)
+        var settled = function () { return charts.every(function (c) { return !c.working && c.drawnCurrent() }) }
+        for (i = 0; i < charts.length; ++i)
+            charts[i].zoomY(-1)
+        tryVerify(settled, 60000)
+        for (i = 0; i < charts.length; ++i)
+            charts[i].zoomY(0)
+        tryVerify(settled, 60000)
+        compare(chartPictures("drawn again " + data.tag), before)
+        compare(TestSupport.incrementsMade(Jol.run.mainData), made)
+        verify(heldSums()[0] !== "")
+        TestSupport.setIncrementsBackgroundLength(Jol.run.mainData, 500000)
     }
 }

@@ -65,9 +65,11 @@ ViewChart {
         target: root.waitingForSums ? root.shownTo : null
         function onLongIncrementsMade() { root.waitForSums() }
     }
-    // A run opened (or another travel chosen) while the chart is shown: its sums too.
+    // A run opened (or another travel chosen) while the chart is shown: its sums too (a report
+    // page's figures have no such signal).
     Connections {
         target: root.shownTo
+        ignoreUnknownSignals: true
         function onIncrementsTaken() { root.waitForSums() }
     }
     // Long lines are found and painted on the pool too (a report page paints them at once).
