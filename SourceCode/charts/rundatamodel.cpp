@@ -114,6 +114,11 @@ bool RunDataModel::makeLongIncrements()
     return !m_runData || m_runData->incrementalCharts()->makeLongSums();
 }
 
+bool RunDataModel::hasLongIncrements() const
+{
+    return m_runData && m_runData->incrementalCharts()->hasLongSums();
+}
+
 int RunDataModel::getColumnLimit(int column) const
 {
     const RunColumns::Column *c = RunColumns::column(column);

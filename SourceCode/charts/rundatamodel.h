@@ -165,6 +165,8 @@ public:
     // some are still to come, longIncrementsMade then follows; true when a chart that reads
     // them now makes none.
     Q_INVOKABLE bool makeLongIncrements();
+    // Whether the run's sums are a long run's (IncrementalCharts::hasLongSums).
+    Q_INVOKABLE bool hasLongIncrements() const;
     // susp2VelocityMax from the wheel velocity of suspension 2 alone; no layout notification.
     // The leverage fit calls it on its worker after recomputing the wheel values.
     void updateSusp2VelocityMax();

@@ -282,6 +282,14 @@ bool IncrementalCharts::makeLongSums()
     return !left;
 }
 
+bool IncrementalCharts::hasLongSums() const
+{
+    QMutexLocker lock(&m_making);
+    const auto isLong = [this](const Sum &sum) { return sum.length - 1 >= m_backgroundLength; };
+    return std::any_of(m_suspensionIncrements.cbegin(), m_suspensionIncrements.cend(), isLong)
+           || std::any_of(m_imu.cbegin(), m_imu.cend(), isLong);
+}
+
 void IncrementalCharts::takeOver(Sum &sum, const StoredSeries &source, qsizetype length, quint64 key,
                                  const SeriesVector &values)
 {

@@ -83,6 +83,8 @@ public:
     // Returns whether no long sum is left to make: a viewer that reads the sums now does not
     // make any. GUI thread.
     bool makeLongSums();
+    // Whether any sum is long (made on the pool for a view).
+    bool hasLongSums() const;
 
 Q_SIGNALS:
     // Every sum makeLongSums started is taken over or dropped.

@@ -451,8 +451,9 @@ TestCase {
     // run's sums counted as a long run's here).
     function test_9_longSumsMadeOnThePool_data() {
         return [
-            { tag: "view shown", reopen: false },
-            { tag: "run opened while the view is shown", reopen: true }
+            { tag: "view shown", reopen: false, hidden: false },
+            { tag: "run opened while the view is shown", reopen: true, hidden: false },
+            { tag: "run opened while the view is hidden", reopen: true, hidden: true }
         ]
     }
 
@@ -461,7 +462,7 @@ TestCase {
         Views.showView(testCase, ctx, JolViews.IncremChartsView, view)
         tryVerify(function () { return charts.every(function (c) { return !c.working && c.drawnCurrent() }) })
         var before = chartPictures("made at once " + data.tag)
-        if (!data.reopen) {
+        if (!data.reopen || data.hidden) {
             Views.showView(testCase, ctx, JolViews.StrokeLengthView, Fixture.byName(ctx.page, "strokeLengthView"))
             compare(heldSums(), ["", "", "", "", "", "", "", "", "", ""])
         }
@@ -477,7 +478,13 @@ TestCase {
         var made = TestSupport.incrementsMade(Jol.run.mainData)
         if (data.reopen)
             Views.openRun(testCase, ctx, finishedSpy, TestSupport, "v3-mtb", 20000)
-        else
+        if (data.hidden) {
+            // Hidden, the view's charts made no sum of the run opened.
+            tryCompare(JolSM, "activeState", "idle")
+            compare(TestSupport.incrementsMade(Jol.run.mainData), made)
+            compare(heldSums(), ["", "", "", "", "", "", "", "", "", ""])
+        }
+        if (!data.reopen || data.hidden)
             mouseClick(ctx.sideBar.viewButton(JolViews.IncremChartsView))
         tryVerify(function () { return waited[0] && waited[1] }, 60000)
         var busy = Fixture.byName(charts[0], "incrementsBusyIndicator")

@@ -42,13 +42,21 @@ ViewChart {
             to.showIncrements(root, true)
             waitForSums()
         }
+        followHidden()
     }
 
     // A long run's sums are made on the pool once the chart shows (made here at the first
     // read, they would hold the window): until they are in, the series read no model and the
     // chart shows it is working. A report page reads them at once.
     property bool waitingForSums: false
-    readonly property QtObject sumsModel: waitingForSums ? null : runModel
+    // Off screen, a long run's series read no model either: the figures that follow there
+    // would make the sums here (a run opened while the view is hidden).
+    property bool hiddenLong: false
+    readonly property QtObject sumsModel: waitingForSums || hiddenLong ? null : runModel
+    function followHidden() {
+        hiddenLong = !drawnForReport && shownTo === null && runModel !== null
+                     && typeof runModel.hasLongIncrements === "function" && runModel.hasLongIncrements()
+    }
     // Sums on their way or lines painted in the background.
     readonly property bool working: waitingForSums || painting
     function waitForSums() {
@@ -65,12 +73,15 @@ ViewChart {
         target: root.waitingForSums ? root.shownTo : null
         function onLongIncrementsMade() { root.waitForSums() }
     }
-    // A run opened (or another travel chosen) while the chart is shown: its sums too (a report
-    // page's figures have no such signal).
+    // A run opened (or another travel chosen): shown, the chart waits for its sums too (a
+    // report page's figures have no such signal).
     Connections {
-        target: root.shownTo
+        target: root.runModel
         ignoreUnknownSignals: true
-        function onIncrementsTaken() { root.waitForSums() }
+        function onIncrementsTaken() {
+            root.waitForSums()
+            root.followHidden()
+        }
     }
     // Long lines are found and painted on the pool too (a report page paints them at once).
     paintsInBackground: !drawnForReport
