@@ -118,12 +118,13 @@ private:
     int m_turns = 0;
 };
 
-// Whether a chart shown in the window still paints its series in the background.
+// Whether a chart shown in the window still paints its series in the background, or waits for
+// series made there (a chart's `working`).
 bool chartsPainting(QQuickItem *item)
 {
     if (!item->isVisible())
         return false;
-    if (qobject_cast<JolChart *>(item) && item->property("painting").toBool())
+    if (qobject_cast<JolChart *>(item) && (item->property("painting").toBool() || item->property("working").toBool()))
         return true;
     const QList<QQuickItem *> children = item->childItems();
     return std::any_of(children.cbegin(), children.cend(), chartsPainting);

@@ -50,6 +50,8 @@ RunDataModel::RunDataModel(RunData *parent)
     });
     if (!parent)
         return;
+    connect(parent->incrementalCharts(), &IncrementalCharts::longSumsMade, this, &RunDataModel::longIncrementsMade);
+    connect(parent->incrementalCharts(), &IncrementalCharts::sumsTaken, this, &RunDataModel::incrementsTaken);
     // The sensor objects announce their ends from pool threads: the handlers run queued, on
     // this model's (GUI) thread.
     connect(parent->suspensionData(), &SuspensionData::notifyFinishSuspCalculation, this,
@@ -104,7 +106,17 @@ void RunDataModel::showIncrements(QObject *viewer, bool shown)
 void RunDataModel::letGoOfIncrements()
 {
     if (m_runData)
-        m_runData->incrementalCharts()->letGoOfSums();
+        m_runData->incrementalCharts()->letGoOfSums(true);
+}
+
+bool RunDataModel::makeLongIncrements()
+{
+    return !m_runData || m_runData->incrementalCharts()->makeLongSums();
+}
+
+bool RunDataModel::hasLongIncrements() const
+{
+    return m_runData && m_runData->incrementalCharts()->hasLongSums();
 }
 
 int RunDataModel::getColumnLimit(int column) const

@@ -158,8 +158,15 @@ public:
     // A chart of the run's incremental sums says whether it is on screen: the sums are held
     // only while one is (IncrementalCharts::setShownBy).
     Q_INVOKABLE void showIncrements(QObject *viewer, bool shown);
-    // A chart of the sums has painted them: they are let go until they are read again.
+    // A chart of the sums has painted them: they are let go until they are read again (a long
+    // run's stay while a chart shows them, IncrementalCharts::letGoOfSums).
     Q_INVOKABLE void letGoOfIncrements();
+    // Starts making a long run's sums on the pool (IncrementalCharts::makeLongSums): false while
+    // some are still to come, longIncrementsMade then follows; true when a chart that reads
+    // them now makes none.
+    Q_INVOKABLE bool makeLongIncrements();
+    // Whether the run's sums are a long run's (IncrementalCharts::hasLongSums).
+    Q_INVOKABLE bool hasLongIncrements() const;
     // susp2VelocityMax from the wheel velocity of suspension 2 alone; no layout notification.
     // The leverage fit calls it on its worker after recomputing the wheel values.
     void updateSusp2VelocityMax();
@@ -213,6 +220,10 @@ Q_SIGNALS:
     // request is still to come.
     void rangeStatisticsFinished(bool takenOver);
     void distributionsPendingChanged();
+    // The long sums makeLongIncrements started are in (or dropped: ask again).
+    void longIncrementsMade();
+    // The sums were taken anew from the run's series (IncrementalCharts::sumsTaken).
+    void incrementsTaken();
 
 private:
     void handleSteeringFinished();

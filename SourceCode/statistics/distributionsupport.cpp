@@ -1,5 +1,7 @@
 #include "statistics/distributionsupport.h"
 
+#include "core/functions.h"
+
 #include "runfile/headerdatamanager.h"
 #include "runfile/notes.h"
 #include "runfile/notesdatamanager.h"
@@ -38,18 +40,42 @@ int suspCount(const RunChannels *run)
 
 Peaks peaksOf(const StoredSeries &series)
 {
-    return series.read([&series](auto x) {
-        Peaks p;
-        const int n = series.size();
-        for (int k = 0; k < n; ++k) {
-            const double v = x[k];
-            if (!std::isfinite(v))
-                continue;
-            p.lowest = std::min(p.lowest, v);
-            p.highest = std::max(p.highest, v);
-        }
-        return p;
-    });
+    // A long run's series in parts side by side (the distributions ask on the GUI thread). The
+    // parts' peaks are joined in order, each keeping the first of equal values (-0.0 and 0.0),
+    // as one pass in order does.
+    constexpr int PartRows = 1 << 19;
+    const int n = series.size();
+    const int parts = std::max(1, (n + PartRows - 1) / PartRows);
+    std::vector<Peaks> found(static_cast<size_t>(parts));
+    const auto part = [&series, &found, n](int i) {
+        series.read([&](auto x) {
+            Peaks p;
+            const int end = std::min(n, (i + 1) * PartRows);
+            for (int k = i * PartRows; k < end; ++k) {
+                const double v = x[k];
+                if (!std::isfinite(v))
+                    continue;
+                p.lowest = std::min(p.lowest, v);
+                p.highest = std::max(p.highest, v);
+            }
+            found[size_t(i)] = p;
+            return 0;
+        });
+    };
+    if (parts == 1) {
+        part(0);
+    } else {
+        Functions::Jobs jobs;
+        for (int i = 0; i < parts; ++i)
+            jobs.push_back([&part, i] { part(i); });
+        Functions::runJobs(jobs);
+    }
+    Peaks p;
+    for (const Peaks &f : found) {
+        p.lowest = std::min(p.lowest, f.lowest);
+        p.highest = std::max(p.highest, f.highest);
+    }
+    return p;
 }
 
 Peaks KeptPeaks::of(size_t slot, const StoredSeries &series)

@@ -2,6 +2,7 @@
 
 #include "channels/accelerometerdata.h"
 #include "channels/suspensiondata.h"
+#include "core/functions.h"
 #include "core/globalconstants.h"
 #include "runfile/runcontroller.h"
 #include "channels/runchannels.h"
@@ -31,10 +32,12 @@ const SeriesVector &noSeries()
 template <class Samples>
 SeriesVector runningSumOf(Samples s, qsizetype n)
 {
-    SeriesVector r;
     if (n < 2)
-        return r;
-    r.resize(int(n - 1));
+        return SeriesVector();
+    // Every value is written below: the memory is not zeroed first.
+    SeriesVector r = SeriesVector::toWrite(n - 1);
+    if (r.size() != n - 1)
+        return SeriesVector();
     double *out = r.data();
     // In order, one accumulator: a parallel prefix sum would round differently.
     double sum = 0.0;
@@ -72,11 +75,14 @@ void IncrementalCharts::computeSuspensionIncrements(const RunChoices &choices)
         return suspension ? (percent ? StoredSeries(s.travelPercent[i]) : s.travelMm[i])
                           : (percent ? s.wheelPercent[i] : s.wheelMm[i]);
     };
-    QMutexLocker lock(&m_making);
-    for (int i = 0; i < count; ++i) {
-        const StoredSeries source = i < following ? chosen(size_t(i)) : StoredSeries(s.travelPercent[size_t(i)]);
-        take(m_suspensionIncrements[size_t(i)], source, source.size());
+    {
+        QMutexLocker lock(&m_making);
+        for (int i = 0; i < count; ++i) {
+            const StoredSeries source = i < following ? chosen(size_t(i)) : StoredSeries(s.travelPercent[size_t(i)]);
+            take(m_suspensionIncrements[size_t(i)], source, source.size());
+        }
     }
+    emit sumsTaken();
 }
 
 void IncrementalCharts::take(Sum &sum, const StoredSeries &source, qsizetype length)
@@ -94,20 +100,23 @@ void IncrementalCharts::take(Sum &sum, const StoredSeries &source, qsizetype len
 
 void IncrementalCharts::computeImuIncrements()
 {
-    QMutexLocker lock(&m_making);
-    const AccelerometerData &a = *m_runData->accelerometerData();
-    const qsizetype n = a.internalAccTime().size();
-    if (n < 2) {
-        for (Sum &sum : m_imu)
-            sum = Sum();
-        return;
+    {
+        QMutexLocker lock(&m_making);
+        const AccelerometerData &a = *m_runData->accelerometerData();
+        const qsizetype n = a.internalAccTime().size();
+        if (n < 2) {
+            for (Sum &sum : m_imu)
+                sum = Sum();
+        } else {
+            const SeriesVector *sources[6] = {&a.internalAccX(),  &a.internalAccY(),  &a.internalAccZ(),
+                                              &a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()};
+            for (size_t axis = 0; axis < 6; ++axis) {
+                const StoredSeries source = *sources[axis];
+                take(m_imu[axis], source, std::min<qsizetype>(n, source.size()));
+            }
+        }
     }
-    const SeriesVector *sources[6] = {&a.internalAccX(),  &a.internalAccY(),  &a.internalAccZ(),
-                                      &a.internalGyroX(), &a.internalGyroY(), &a.internalGyroZ()};
-    for (size_t axis = 0; axis < 6; ++axis) {
-        const StoredSeries source = *sources[axis];
-        take(m_imu[axis], source, std::min<qsizetype>(n, source.size()));
-    }
+    emit sumsTaken();
 }
 
 const SeriesVector &IncrementalCharts::made(Sum &sum) const
@@ -228,11 +237,14 @@ void IncrementalCharts::setShownBy(QObject *viewer, bool shown)
         letGoOfSums();
 }
 
-void IncrementalCharts::letGoOfSums()
+void IncrementalCharts::letGoOfSums(bool keepLong)
 {
     QMutexLocker lock(&m_making);
-    const auto letGo = [](Sum &sum) {
+    const bool keep = keepLong && !m_viewers.isEmpty();
+    const auto letGo = [this, keep](Sum &sum) {
         if (sum.pending || sum.maker != 0 || sum.source.isEmpty())
+            return;
+        if (keep && sum.length - 1 >= m_backgroundLength)
             return;
         sum.values = SeriesVector();
         sum.pending = true;
@@ -241,4 +253,60 @@ void IncrementalCharts::letGoOfSums()
         letGo(sum);
     for (Sum &sum : m_imu)
         letGo(sum);
+}
+
+bool IncrementalCharts::makeLongSums()
+{
+    QMutexLocker lock(&m_making);
+    bool left = false;
+    const auto start = [&](Sum &sum) {
+        if (!sum.pending || sum.length - 1 < m_backgroundLength)
+            return;
+        left = true;
+        if (sum.madeOnPool == sum.key)
+            return;
+        sum.madeOnPool = sum.key;
+        ++m_onPool;
+        // Computed from a shared copy of the series; the sum is found again by its slot and
+        // its key on this thread (the object outlives the take-over, see runInBackground).
+        Functions::runInBackground(this, [this, slot = &sum, source = sum.source, length = sum.length,
+                                          key = sum.key]() -> Functions::TakeOver {
+            SeriesVector values = source.read([&](auto x) { return runningSumOf(x, length); });
+            return [this, slot, source, length, key, values] { takeOver(*slot, source, length, key, values); };
+        });
+    };
+    for (Sum &sum : m_suspensionIncrements)
+        start(sum);
+    for (Sum &sum : m_imu)
+        start(sum);
+    return !left;
+}
+
+bool IncrementalCharts::hasLongSums() const
+{
+    QMutexLocker lock(&m_making);
+    const auto isLong = [this](const Sum &sum) { return sum.length - 1 >= m_backgroundLength; };
+    return std::any_of(m_suspensionIncrements.cbegin(), m_suspensionIncrements.cend(), isLong)
+           || std::any_of(m_imu.cbegin(), m_imu.cend(), isLong);
+}
+
+void IncrementalCharts::takeOver(Sum &sum, const StoredSeries &source, qsizetype length, quint64 key,
+                                 const SeriesVector &values)
+{
+    {
+        QMutexLocker lock(&m_making);
+        if (sum.madeOnPool == key)
+            sum.madeOnPool = 0;
+        // Only the sum asked for, still to be made, while a viewer shows it.
+        if (sum.key == key && sum.pending && sum.maker == 0 && sum.length == length
+            && sum.source.isSharedWith(source) && !m_viewers.isEmpty() && values.size() == length - 1) {
+            sum.values = values;
+            sum.pending = false;
+            ++m_sumsMade;
+        }
+        --m_onPool;
+        if (m_onPool > 0)
+            return;
+    }
+    emit longSumsMade();
 }

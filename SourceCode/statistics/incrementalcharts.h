@@ -66,8 +66,32 @@ public:
     // from the same series. Called on the GUI thread, whose waits are the only time the
     // calculation threads read the sums.
     Q_INVOKABLE void setShownBy(QObject *viewer, bool shown);
-    // Lets go of every sum made, keeping what it is made from (a sum being made stays).
-    void letGoOfSums();
+    // Lets go of every sum made, keeping what it is made from (a sum being made stays). With
+    // keepLong, a long sum (see makeLongSums) stays while a viewer shows it: made again at a
+    // drawing's read, it would hold the window.
+    void letGoOfSums(bool keepLong = false);
+
+    // The sums of a long run (BackgroundLength values or more, unless set otherwise) are made
+    // on the pool for a view (makeLongSums): made on the GUI thread at the view's first read
+    // they would hold it. A short run's are made at the read, as before.
+    static constexpr qsizetype BackgroundLength = 500000;
+    qsizetype backgroundLength() const { return m_backgroundLength; }
+    void setBackgroundLength(qsizetype length) { m_backgroundLength = length; }
+    // Starts making on the pool every long sum still to be made; each is taken over on this
+    // object's thread when made, unless it was taken from another series, made or let go of by
+    // every viewer meanwhile. longSumsMade follows once no sum is left being made there.
+    // Returns whether no long sum is left to make: a viewer that reads the sums now does not
+    // make any. GUI thread.
+    bool makeLongSums();
+    // Whether any sum is long (made on the pool for a view).
+    bool hasLongSums() const;
+
+Q_SIGNALS:
+    // Every sum makeLongSums started is taken over or dropped.
+    void longSumsMade();
+    // The sums were taken from the run's series anew (a load, another travel): a viewer on
+    // screen asks for the long ones again.
+    void sumsTaken();
 
 private:
     // One running sum and, until it is read, the series it is made from.
@@ -80,6 +104,7 @@ private:
         bool pending = false;
         quint64 maker = 0; // the reader making it outside the lock, 0 when none
         quint64 key = 0; // see suspensionIncrementsKey
+        quint64 madeOnPool = 0; // the key of the sum being made by makeLongSums, 0 when none
     };
     // Takes `source` for the sum, `length` samples of it: the sum is made again when read, and
     // keeps its key when it is the series and length it was made from already.
@@ -87,6 +112,8 @@ private:
     // accX, accY, accZ, gyroX, gyroY, gyroZ
     const SeriesVector &imuIncrements(int axis) const;
     const SeriesVector &made(Sum &sum) const;
+    // A sum makeLongSums made, taken over on this object's thread.
+    void takeOver(Sum &sum, const StoredSeries &source, qsizetype length, quint64 key, const SeriesVector &values);
     qsizetype sizeOf(const Sum &sum) const;
 
     RunChannels *m_runData = nullptr;
@@ -98,4 +125,7 @@ private:
     mutable std::array<Sum, Channels> m_suspensionIncrements;
     mutable std::array<Sum, 6> m_imu;
     QSet<QObject *> m_viewers;
+    // Sums makeLongSums has started and not taken over or dropped yet.
+    int m_onPool = 0;
+    qsizetype m_backgroundLength = BackgroundLength;
 };

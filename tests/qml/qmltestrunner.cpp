@@ -458,6 +458,12 @@ double TestSupport::incrementsMade(QObject *run) const
     return data ? double(data->incrementalCharts()->sumsMade()) : -1.0;
 }
 
+void TestSupport::setIncrementsBackgroundLength(QObject *run, double length) const
+{
+    if (auto *data = qobject_cast<RunData *>(run))
+        data->incrementalCharts()->setBackgroundLength(qsizetype(length));
+}
+
 int TestSupport::seriesHoldingGeometry(QObject *chart) const
 {
     int holding = 0;

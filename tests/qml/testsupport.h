@@ -137,6 +137,9 @@ public:
     Q_INVOKABLE QStringList madeIncrements(QObject *run) const;
     // How many incremental sums a run (RunData) has made so far (-1 without a run).
     Q_INVOKABLE double incrementsMade(QObject *run) const;
+    // The length from which the run's incremental sums are made on the pool for a view
+    // (IncrementalCharts::setBackgroundLength): a short run's too when set low.
+    Q_INVOKABLE void setIncrementsBackgroundLength(QObject *run, double length) const;
     // How many series of a chart (JolChart) keep geometry that holds their columns' series.
     Q_INVOKABLE int seriesHoldingGeometry(QObject *chart) const;
     // Runs scripts/run.sh with the given arguments against this build, with the demo runs in

@@ -444,4 +444,69 @@ TestCase {
         selectWindow(0, 1)
         compare(chartPictures("whole run after a window"), before)
     }
+
+    // A long run's sums are made on the pool when the view shows, or when the run is opened
+    // again while it is shown: meanwhile the charts read no sum and show they are working;
+    // then they take the sums over and draw the very pictures the sums made at once give (the
+    // run's sums counted as a long run's here).
+    function test_9_longSumsMadeOnThePool_data() {
+        return [
+            { tag: "view shown", reopen: false, hidden: false },
+            { tag: "run opened while the view is shown", reopen: true, hidden: false },
+            { tag: "run opened while the view is hidden", reopen: true, hidden: true }
+        ]
+    }
+
+    function test_9_longSumsMadeOnThePool(data) {
+        var charts = [pageChart("totalSuspensionChart"), pageChart("totalImuChart")]
+        Views.showView(testCase, ctx, JolViews.IncremChartsView, view)
+        tryVerify(function () { return charts.every(function (c) { return !c.working && c.drawnCurrent() }) })
+        var before = chartPictures("made at once " + data.tag)
+        if (!data.reopen || data.hidden) {
+            Views.showView(testCase, ctx, JolViews.StrokeLengthView, Fixture.byName(ctx.page, "strokeLengthView"))
+            compare(heldSums(), ["", "", "", "", "", "", "", "", "", ""])
+        }
+
+        TestSupport.setIncrementsBackgroundLength(Jol.run.mainData, 1000)
+        var waited = [false, false]
+        var spies = []
+        for (var i = 0; i < charts.length; ++i) {
+            var note = (function (k) { return function () { if (charts[k].waitingForSums) waited[k] = true } })(i)
+            charts[i].waitingForSumsChanged.connect(note)
+            spies.push(note)
+        }
+        var made = TestSupport.incrementsMade(Jol.run.mainData)
+        if (data.reopen)
+            Views.openRun(testCase, ctx, finishedSpy, TestSupport, "v3-mtb", 20000)
+        if (data.hidden) {
+            // Hidden, the view's charts made no sum of the run opened.
+            tryCompare(JolSM, "activeState", "idle")
+            compare(TestSupport.incrementsMade(Jol.run.mainData), made)
+            compare(heldSums(), ["", "", "", "", "", "", "", "", "", ""])
+        }
+        if (!data.reopen || data.hidden)
+            mouseClick(ctx.sideBar.viewButton(JolViews.IncremChartsView))
+        tryVerify(function () { return waited[0] && waited[1] }, 60000)
+        var busy = Fixture.byName(charts[0], "incrementsBusyIndicator")
+        verify(busy)
+        tryVerify(function () { return charts.every(function (c) { return !c.working && c.drawnCurrent() }) }, 60000)
+        for (i = 0; i < charts.length; ++i)
+            charts[i].waitingForSumsChanged.disconnect(spies[i])
+        verify(!busy.visible)
+        verify(TestSupport.incrementsMade(Jol.run.mainData) > made)
+        compare(chartPictures("made on the pool " + data.tag), before)
+        // Kept while shown, a long run's sums are not made again by a later drawing.
+        made = TestSupport.incrementsMade(Jol.run.mainData)
+        var settled = function () { return charts.every(function (c) { return !c.working && c.drawnCurrent() }) }
+        for (i = 0; i < charts.length; ++i)
+            charts[i].zoomY(-1)
+        tryVerify(settled, 60000)
+        for (i = 0; i < charts.length; ++i)
+            charts[i].zoomY(0)
+        tryVerify(settled, 60000)
+        compare(chartPictures("drawn again " + data.tag), before)
+        compare(TestSupport.incrementsMade(Jol.run.mainData), made)
+        verify(heldSums()[0] !== "")
+        TestSupport.setIncrementsBackgroundLength(Jol.run.mainData, 500000)
+    }
 }

@@ -235,6 +235,11 @@ private Q_SLOTS:
     // A sum's key stands for it without making it: the same while the sum is let go of and made
     // again from the same series, new when it is taken from another one, 0 once the run goes.
     void incrementKeysFollowTheirSeries();
+    // A long run's sums are made on the pool for the view and taken over on this thread, the
+    // literal sums; a sum taken from another series, or let go of by every viewer, meanwhile
+    // takes none; a short run's are left to the read.
+    void longIncrementsAreMadeOnThePool_data();
+    void longIncrementsAreMadeOnThePool();
 
 private:
     // The run's series on the sampling rate's time base, by name.
@@ -757,3 +762,95 @@ void TestReleasedSeries::incrementKeysFollowTheirSeries()
 
 QTEST_MAIN(TestReleasedSeries)
 #include "tst_releasedseries.moc"
+
+void TestReleasedSeries::longIncrementsAreMadeOnThePool_data()
+{
+    QTest::addColumn<qlonglong>("backgroundLength");
+    QTest::addColumn<QString>("meanwhile"); // "", "other travel", "let go"
+    QTest::newRow("short run") << qlonglong(IncrementalCharts::BackgroundLength) << "";
+    QTest::newRow("long run") << 1000LL << "";
+    QTest::newRow("suspension sums taken from another series meanwhile") << 1000LL << "other travel";
+    QTest::newRow("let go of by its viewers meanwhile") << 1000LL << "let go";
+}
+
+void TestReleasedSeries::longIncrementsAreMadeOnThePool()
+{
+    QFETCH(qlonglong, backgroundLength);
+    QFETCH(QString, meanwhile);
+    QVERIFY(TestRun::openMain(write(QStringLiteral("longincrements"), 5)));
+    IncrementalCharts *increments = mainData()->incrementalCharts();
+    increments->setBackgroundLength(qsizetype(backgroundLength));
+    const SuspensionData *suspension = mainData()->suspensionData();
+    const AccelerometerData *imu = mainData()->accelerometerData();
+    const auto literal = [](const StoredSeries &s) {
+        QVector<double> r;
+        const QVector<double> v = s.toVector();
+        double sum = 0.0;
+        for (int k = 0; k + 1 < v.size(); ++k) {
+            sum += std::fabs(v[k + 1] - v[k]);
+            r.append(sum);
+        }
+        return r;
+    };
+    const auto noneHeld = [&] {
+        for (int c = 0; c < IncrementalCharts::Channels; ++c) {
+            if (!increments->heldSuspensionIncrements(c).isEmpty())
+                return false;
+        }
+        for (int axis = 0; axis < 6; ++axis) {
+            if (!increments->heldImuIncrements(axis).isEmpty())
+                return false;
+        }
+        return true;
+    };
+    QObject viewer;
+    increments->setShownBy(&viewer, true);
+    QSignalSpy made(increments, &IncrementalCharts::longSumsMade);
+    const quint64 madeBefore = increments->sumsMade();
+    const bool atOnce = increments->makeLongSums();
+    QCOMPARE(atOnce, backgroundLength >= IncrementalCharts::BackgroundLength);
+    // Nothing is made on this thread by the call.
+    QVERIFY(noneHeld());
+    if (atOnce) {
+        QCOMPARE(made.count(), 0);
+        QCOMPARE(increments->sumsMade(), madeBefore);
+        increments->setShownBy(&viewer, false);
+        return;
+    }
+    // Asked again while they are made, no sum is started twice.
+    QVERIFY(!increments->makeLongSums());
+    RunChoices other = mainData()->choices();
+    if (meanwhile == QLatin1String("other travel")) {
+        other.travelUnit = other.travelUnit == SuspensionTravel_NS::Percent ? SuspensionTravel_NS::Millim
+                                                                             : SuspensionTravel_NS::Percent;
+        increments->computeSuspensionIncrements(other);
+    } else if (meanwhile == QLatin1String("let go")) {
+        increments->setShownBy(&viewer, false);
+    }
+    QVERIFY(made.wait(60000));
+    if (meanwhile == QLatin1String("let go")) {
+        QVERIFY(noneHeld());
+        return;
+    }
+    // The IMU axes' sums are the literal ones, held without a read.
+    for (int axis = 0; axis < 6; ++axis)
+        QVERIFY(!increments->heldImuIncrements(axis).isEmpty());
+    QVERIFY(sameBits(increments->heldImuIncrements(0), literal(imu->internalAccX())));
+    QVERIFY(sameBits(increments->heldImuIncrements(5), literal(imu->internalGyroZ())));
+    if (meanwhile == QLatin1String("other travel")) {
+        // Made from the earlier series, the suspensions' sums are not taken: they are made
+        // again from the new ones.
+        QVERIFY(increments->heldSuspensionIncrements(0).isEmpty());
+        QVERIFY(!increments->makeLongSums());
+        QVERIFY(made.wait(60000));
+    }
+    QVERIFY(increments->makeLongSums());
+    const bool percent = other.travelUnit == SuspensionTravel_NS::Percent;
+    const bool travel = other.travelType == SuspensionTravel_NS::Suspension;
+    const StoredSeries fork = travel ? (percent ? StoredSeries(suspension->travelPercent[0]) : suspension->travelMm[0])
+                                     : (percent ? suspension->wheelPercent[0] : suspension->wheelMm[0]);
+    QVERIFY(sameBits(increments->heldSuspensionIncrements(0), literal(fork)));
+    QVERIFY(!increments->heldSuspensionIncrements(1).isEmpty());
+    increments->setShownBy(&viewer, false);
+    QVERIFY(noneHeld());
+}

@@ -19,6 +19,7 @@
 #include "runfile/runheader.h"
 #include "statistics/accelerationdistribution.h"
 #include "statistics/brakesdistribution.h"
+#include "statistics/distributionsupport.h"
 #include "statistics/gyrodistribution.h"
 #include "statistics/incrementalcharts.h"
 #include "statistics/positiondistribution.h"
@@ -514,6 +515,52 @@ private Q_SLOTS:
         QCOMPARE(brakes->selectionValues(0), QVector<double>(2, 0.0));
         QCOMPARE(brakes->selectionXAxis(0), (QVector<double>{0, 0.5}));
         QVERIFY(brakes->selectionValues(1).isEmpty());
+    }
+
+    // The peaks of a long series, found in parts side by side, are those of one pass in
+    // order: numbers only (no NaN, no infinity), and of equal values the first one (0.0 or
+    // -0.0).
+    void peaksOfMatchOnePass_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("short") << 1000;
+        QTest::newRow("long, in parts") << 1500000;
+    }
+    void peaksOfMatchOnePass()
+    {
+        QFETCH(int, rows);
+        SeriesVector v(rows, 0.0);
+        double *x = v.data();
+        for (int k = 0; k < rows; ++k)
+            x[k] = (k % 3 == 0) ? -0.0 : 0.0;
+        // Beyond the numbers, at the ends and inside later parts.
+        x[rows - 1] = std::numeric_limits<double>::infinity();
+        x[rows / 2] = -std::numeric_limits<double>::infinity();
+        x[rows / 3] = std::numeric_limits<double>::quiet_NaN();
+        const auto onePass = [&] {
+            Distributions::Peaks p;
+            for (int k = 0; k < rows; ++k) {
+                if (!std::isfinite(x[k]))
+                    continue;
+                p.lowest = std::min(p.lowest, x[k]);
+                p.highest = std::max(p.highest, x[k]);
+            }
+            return p;
+        };
+        const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+        Distributions::Peaks literal = onePass();
+        Distributions::Peaks found = Distributions::peaksOf(StoredSeries(v));
+        QVERIFY(same(found.lowest, literal.lowest));
+        QVERIFY(same(found.highest, literal.highest));
+        QVERIFY(std::signbit(found.lowest)); // the first sample, -0.0
+        // A later part's extremes.
+        x[rows - 2] = 7.5;
+        x[rows / 2 + 1] = -3.25;
+        literal = onePass();
+        found = Distributions::peaksOf(StoredSeries(v));
+        QCOMPARE(found.lowest, -3.25);
+        QCOMPARE(found.highest, 7.5);
+        QVERIFY(same(found.lowest, literal.lowest) && same(found.highest, literal.highest));
     }
 
     // Every result of every object is emptied by a new read; the hide-zero flags stay.

@@ -64,10 +64,10 @@ TimeChart {
         xColumn: DataFields.InternalAccTime
     }
 
-    ImuSeries { id: accX; objectName: "accX"; model: root.runModel; axis: accAxis; chartColor: root.colour("internalAccX"); yColumn: DataFields.IncrementalAccX; shown: UiLogic.incAccXChecked }
-    ImuSeries { id: accY; objectName: "accY"; model: root.runModel; axis: accAxis; chartColor: root.colour("internalAccY"); yColumn: DataFields.IncrementalAccY; shown: UiLogic.incAccYChecked }
-    ImuSeries { id: accZ; objectName: "accZ"; model: root.runModel; axis: accAxis; chartColor: root.colour("internalAccZ"); yColumn: DataFields.IncrementalAccZ; shown: UiLogic.incAccZChecked }
-    ImuSeries { id: gyroX; objectName: "gyroX"; model: root.runModel; axis: gyroAxis; chartColor: root.colour("internalGyroX"); yColumn: DataFields.IncrementalGyroX; shown: UiLogic.incGyroXChecked }
-    ImuSeries { id: gyroY; objectName: "gyroY"; model: root.runModel; axis: gyroAxis; chartColor: root.colour("internalGyroY"); yColumn: DataFields.IncrementalGyroY; shown: UiLogic.incGyroYChecked }
-    ImuSeries { id: gyroZ; objectName: "gyroZ"; model: root.runModel; axis: gyroAxis; chartColor: root.colour("internalGyroZ"); yColumn: DataFields.IncrementalGyroZ; shown: UiLogic.incGyroZChecked }
+    ImuSeries { id: accX; objectName: "accX"; model: root.sumsModel; axis: accAxis; chartColor: root.colour("internalAccX"); yColumn: DataFields.IncrementalAccX; shown: UiLogic.incAccXChecked }
+    ImuSeries { id: accY; objectName: "accY"; model: root.sumsModel; axis: accAxis; chartColor: root.colour("internalAccY"); yColumn: DataFields.IncrementalAccY; shown: UiLogic.incAccYChecked }
+    ImuSeries { id: accZ; objectName: "accZ"; model: root.sumsModel; axis: accAxis; chartColor: root.colour("internalAccZ"); yColumn: DataFields.IncrementalAccZ; shown: UiLogic.incAccZChecked }
+    ImuSeries { id: gyroX; objectName: "gyroX"; model: root.sumsModel; axis: gyroAxis; chartColor: root.colour("internalGyroX"); yColumn: DataFields.IncrementalGyroX; shown: UiLogic.incGyroXChecked }
+    ImuSeries { id: gyroY; objectName: "gyroY"; model: root.sumsModel; axis: gyroAxis; chartColor: root.colour("internalGyroY"); yColumn: DataFields.IncrementalGyroY; shown: UiLogic.incGyroYChecked }
+    ImuSeries { id: gyroZ; objectName: "gyroZ"; model: root.sumsModel; axis: gyroAxis; chartColor: root.colour("internalGyroZ"); yColumn: DataFields.IncrementalGyroZ; shown: UiLogic.incGyroZChecked }
 }

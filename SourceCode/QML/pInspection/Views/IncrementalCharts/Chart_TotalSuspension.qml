@@ -36,7 +36,7 @@ TimeChart {
     FlagSeries {
         id: fork
         objectName: "series1"
-        model: root.runModel
+        model: root.sumsModel
         axis: axis
         chartType: JolChartItem.LineSeries
         chartColor: root.colour("susp1")
@@ -47,7 +47,7 @@ TimeChart {
     FlagSeries {
         id: shock
         objectName: "series2"
-        model: root.runModel
+        model: root.sumsModel
         axis: axis
         chartType: JolChartItem.LineSeries
         chartColor: root.colour("susp2")

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import JolTypes 1.0
 import JolEnums 1.0
+import "../../../CustomControls/Custom"
 import "../../../CustomControls/DialogCharts"
 import "../Interactors"
 import "../StrokeLength/Common"
@@ -37,9 +38,53 @@ ViewChart {
         if (shownTo && shownTo !== to)
             shownTo.showIncrements(root, false)
         shownTo = to
-        if (to)
+        if (to) {
             to.showIncrements(root, true)
+            waitForSums()
+        }
+        followHidden()
     }
+
+    // A long run's sums are made on the pool once the chart shows (made here at the first
+    // read, they would hold the window): until they are in, the series read no model and the
+    // chart shows it is working. A report page reads them at once.
+    property bool waitingForSums: false
+    // Off screen, a long run's series read no model either: the figures that follow there
+    // would make the sums here (a run opened while the view is hidden).
+    property bool hiddenLong: false
+    readonly property QtObject sumsModel: waitingForSums || hiddenLong ? null : runModel
+    function followHidden() {
+        hiddenLong = !drawnForReport && shownTo === null && runModel !== null
+                     && typeof runModel.hasLongIncrements === "function" && runModel.hasLongIncrements()
+    }
+    // Sums on their way or lines painted in the background.
+    readonly property bool working: waitingForSums || painting
+    function waitForSums() {
+        var waiting = !drawnForReport && shownTo !== null && typeof shownTo.makeLongIncrements === "function"
+                      && !shownTo.makeLongIncrements()
+        if (waiting === waitingForSums)
+            return
+        waitingForSums = waiting
+        // The sums are in: their figures and their picture.
+        if (!waiting)
+            renderJolChart()
+    }
+    Connections {
+        target: root.waitingForSums ? root.shownTo : null
+        function onLongIncrementsMade() { root.waitForSums() }
+    }
+    // A run opened (or another travel chosen): shown, the chart waits for its sums too (a
+    // report page's figures have no such signal).
+    Connections {
+        target: root.runModel
+        ignoreUnknownSignals: true
+        function onIncrementsTaken() {
+            root.waitForSums()
+            root.followHidden()
+        }
+    }
+    // Long lines are found and painted on the pool too (a report page paints them at once).
+    paintsInBackground: !drawnForReport
     onOnScreenChanged: tellShown()
     onRunModelChanged: tellShown()
     // Painted, the picture is what is shown: the sums go until a drawing reads them again (one
@@ -61,6 +106,16 @@ ViewChart {
             letGoOfDrawnSums()
         else
             Qt.callLater(letGoOfDrawnSums)
+    }
+
+    // The sums or their lines are on their way.
+    LoadingSpinner {
+        objectName: "incrementsBusyIndicator"
+        anchors.centerIn: parent
+        width: 64
+        z: 3
+        visible: root.working
+        loading: visible
     }
 
     JolInteractor {
