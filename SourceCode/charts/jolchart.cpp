@@ -550,10 +550,7 @@ void JolChart::updateCharts(const QList<JolChart *> &charts, bool updateRangeAgr
         if (updateAgregate) {
             // A handler of a figure's change may take a series away.
             QVector<QPointer<JolChartItem>> kept(items.begin(), items.end());
-            for (const QPointer<JolChartItem> &item : qAsConst(kept)) {
-                if (item)
-                    item->updateAgregate(true);
-            }
+            JolChartItem::updateAgregates(items);
             items.clear();
             for (const QPointer<JolChartItem> &item : qAsConst(kept)) {
                 if (item)
@@ -992,6 +989,17 @@ void JolChart::updateRangeAgregates(const QVariantList &items)
             list.append(item);
     }
     JolChartItem::updateRangeAgregates(list);
+}
+
+void JolChart::updateAgregates(const QVariantList &items)
+{
+    QList<JolChartItem *> list;
+    list.reserve(items.size());
+    for (const QVariant &entry : items) {
+        if (auto *item = qobject_cast<JolChartItem *>(entry.value<QObject *>()))
+            list.append(item);
+    }
+    JolChartItem::updateAgregates(list);
 }
 
 void JolChart::drawSeries(JolChartItem *item, QPainter *painter) const

@@ -174,6 +174,9 @@ public:
     Q_INVOKABLE void updateRangeAgregates();
     // The window figures of the given series, in their order, scanned side by side.
     Q_INVOKABLE void updateRangeAgregates(const QVariantList &items);
+    // The whole-column figures of the given series (updateAgregate()), in their order, their
+    // columns scanned side by side.
+    Q_INVOKABLE void updateAgregates(const QVariantList &items);
 
     // Steps zoomLevel by a wheel turn and lays the chart out again.
     Q_INVOKABLE void zoom(double angleDelta);

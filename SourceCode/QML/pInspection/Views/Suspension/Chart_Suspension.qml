@@ -350,14 +350,17 @@ Item {
 
     function refreshFigures(wholeRun, alsoWindow) {
         var windowed = []
+        var wholes = []
         for (var i = 0; i < allSeries.length; ++i) {
             var s = allSeries[i]
             var whole = wholeRun.indexOf(s) >= 0
             if (whole)
-                s.updateAgregate()
+                wholes.push(s)
             if (!whole || alsoWindow)
                 windowed.push(s)
         }
+        // Each series' whole run alone, but scanned side by side.
+        chart.updateAgregates(wholes)
         // Each series' window alone, but scanned side by side.
         chart.updateRangeAgregates(windowed)
     }

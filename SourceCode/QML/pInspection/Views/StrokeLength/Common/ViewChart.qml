@@ -96,8 +96,8 @@ JolChart {
     property int figuresRevision: 0
 
     function refreshAggregates() {
-        for (var i = 0; i < series.length; ++i)
-            series[i].updateAgregate()
+        // Each series' figures alone, but scanned side by side.
+        base.updateAgregates(series)
         ++figuresRevision
     }
 
