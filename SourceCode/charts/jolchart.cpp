@@ -189,7 +189,7 @@ void JolChart::letGoOffScreen()
     }
     // A picture still painted in the background is not taken: drawn again when shown.
     if (m_painting) {
-        ++m_passes;
+        m_passClock->store(++m_passes, std::memory_order_relaxed);
         setPainting(false);
     }
     forgetPicture();
@@ -597,7 +597,7 @@ void JolChart::updateCharts(const QList<JolChart *> &charts, bool updateRangeAgr
 
 std::unique_ptr<JolChart::Pass> JolChart::layOutAndPlan(bool figuresTaken)
 {
-    ++m_passes;
+    m_passClock->store(++m_passes, std::memory_order_relaxed);
     m_leftAxes.clear();
     m_rightAxes.clear();
     m_leftMargin = 0.0;
@@ -788,11 +788,20 @@ void JolChart::paintInBackground(Pass &pass)
     m_drawPending = true;
     update(bounds.toAlignedRect());
     setPainting(true);
+    // A pass begun since, or the chart's leaving the screen, leaves this one's picture untaken:
+    // what is left of its work is not done.
+    const std::shared_ptr<const std::atomic<quint64>> clock = m_passClock;
     Functions::runInBackground(
-        this, [this, size, plotHeight, number, bounds, drawing, bands, drawings = std::move(drawings),
+        this, [this, size, plotHeight, number, bounds, drawing, bands, clock, drawings = std::move(drawings),
                prepares = std::move(prepares)]() {
-            for (const std::function<void()> &prepare : prepares)
+            const auto passed = [&] { return clock->load(std::memory_order_relaxed) != number; };
+            for (const std::function<void()> &prepare : prepares) {
+                if (passed())
+                    return Functions::TakeOver([] {});
                 prepare();
+            }
+            if (passed())
+                return Functions::TakeOver([] {});
             QImage image(size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             if (!image.isNull()) {

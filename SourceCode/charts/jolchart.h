@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -464,6 +465,8 @@ private:
     QVector<double> m_drawnRanges;
     // Layout passes begun: a pass painted after others began paints nothing.
     quint64 m_passes = 0;
+    // m_passes, for the pool: a background pass that is no longer the last stops its work.
+    std::shared_ptr<std::atomic<quint64>> m_passClock = std::make_shared<std::atomic<quint64>>(0);
     bool m_paintsInBackground = false;
     bool m_painting = false;
     int m_backgroundRows = int(BackgroundPaintPoints);
