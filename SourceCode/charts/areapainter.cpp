@@ -588,6 +588,11 @@ void JolChart::joinAreaParts(AreaPlan &plan)
     plan.joinParts();
 }
 
+qint64 JolChart::areaRows(const AreaPlan &plan)
+{
+    return walkPending(plan) ? qMax(0, plan.end - plan.first) : 0;
+}
+
 void JolChart::drawAreaSeries(JolChartItem *item, QPainter *painter) const
 {
     drawAreaSeriesInParts(item, painter, AreaPartRows);
@@ -629,13 +634,14 @@ JolChart::Drawing JolChart::areaDrawing(JolChartItem *item, AreaPlan &plan) cons
             }
         }
     }
-    const QColor colour = item->chartColor();
-    const QColor positive = item->positiveColor();
-    const QColor negative = item->negativeColor();
-    const bool twoColours = plan.twoColours;
-    const QPolygonF current = plan.current;
-    const QVector<QPolygonF> positives = plan.positive;
-    const QVector<QPolygonF> negatives = plan.negative;
+    return areaPainting(item->chartColor(), item->positiveColor(), item->negativeColor(), plan.twoColours,
+                        plan.current, plan.positive, plan.negative);
+}
+
+JolChart::Drawing JolChart::areaPainting(const QColor &colour, const QColor &positive, const QColor &negative,
+                                         bool twoColours, const QPolygonF &current, const QVector<QPolygonF> &positives,
+                                         const QVector<QPolygonF> &negatives)
+{
     return [=](QPainter *painter) {
         painter->save();
         painter->setPen(QPen(QBrush(colour), 1, Qt::SolidLine));
@@ -652,4 +658,50 @@ JolChart::Drawing JolChart::areaDrawing(JolChartItem *item, AreaPlan &plan) cons
         }
         painter->restore();
     };
+}
+
+JolChart::Drawing JolChart::areaDrawingLater(JolChartItem *item, AreaPlanPtr plan, std::function<void()> *prepare) const
+{
+    *prepare = {};
+    if (!plan || !plan->drawn)
+        return [](QPainter *) {};
+    // An outline read from a model (not in memory) is walked here; one over columns in memory
+    // by `prepare`, on any thread, the copies of the columns' series keeping their memory.
+    if (!plan->fromKept && !plan->walked && !walkPending(*plan))
+        plan->walk();
+    // Long: not kept (see lineDrawing).
+    if (!plan->fromKept)
+        plan->keptDrawing->keepNothing();
+    struct Later
+    {
+        AreaPlanPtr plan{nullptr, nullptr};
+        StoredSeries x;
+        StoredSeries y;
+        Drawing drawing;
+    };
+    auto later = std::make_shared<Later>();
+    if (const ChartColumnSource *source = item->columnSource()) {
+        later->x = source->columnSeries(item->xColumn()).shared();
+        later->y = source->columnSeries(item->yColumn()).shared();
+    }
+    // The colours are read here; the outline once walked.
+    const QColor colour = item->chartColor();
+    const QColor positive = item->positiveColor();
+    const QColor negative = item->negativeColor();
+    later->plan = std::move(plan);
+    *prepare = [later, colour, positive, negative] {
+        AreaPlan &p = *later->plan;
+        if (walkPending(p)) {
+            const int parts = planAreaParts(p, AreaPartRows);
+            if (parts > 0) {
+                runChunks(parts, [&p](int k) { walkArea(p, k); });
+                joinAreaParts(p);
+            } else {
+                walkArea(p, -1);
+            }
+        }
+        later->drawing = areaPainting(colour, positive, negative, p.twoColours, p.current, p.positive, p.negative);
+        later->plan.reset();
+    };
+    return [later](QPainter *painter) { later->drawing(painter); };
 }

@@ -189,7 +189,7 @@ void JolChart::letGoOffScreen()
     }
     // A picture still painted in the background is not taken: drawn again when shown.
     if (m_painting) {
-        ++m_passes;
+        m_passClock->store(++m_passes, std::memory_order_relaxed);
         setPainting(false);
     }
     forgetPicture();
@@ -501,6 +501,7 @@ struct JolChart::Pass
     quint64 number = 0;
     QVector<QPointer<JolChartItem>> items;
     QRectF bounds;
+    QSize imageSize;
     PaintedFrom drawing;
     std::vector<LinePlanPtr> plans;
     std::vector<AreaPlanPtr> areaPlans;
@@ -549,10 +550,7 @@ void JolChart::updateCharts(const QList<JolChart *> &charts, bool updateRangeAgr
         if (updateAgregate) {
             // A handler of a figure's change may take a series away.
             QVector<QPointer<JolChartItem>> kept(items.begin(), items.end());
-            for (const QPointer<JolChartItem> &item : qAsConst(kept)) {
-                if (item)
-                    item->updateAgregate(true);
-            }
+            JolChartItem::updateAgregates(items);
             items.clear();
             for (const QPointer<JolChartItem> &item : qAsConst(kept)) {
                 if (item)
@@ -599,7 +597,7 @@ void JolChart::updateCharts(const QList<JolChart *> &charts, bool updateRangeAgr
 
 std::unique_ptr<JolChart::Pass> JolChart::layOutAndPlan(bool figuresTaken)
 {
-    ++m_passes;
+    m_passClock->store(++m_passes, std::memory_order_relaxed);
     m_leftAxes.clear();
     m_rightAxes.clear();
     m_leftMargin = 0.0;
@@ -648,7 +646,6 @@ std::unique_ptr<JolChart::Pass> JolChart::layOutAndPlan(bool figuresTaken)
         m_dirty = false;
         return nullptr;
     }
-    // A new image of the plot size; the buffer of the last pass serves again when it fits.
     const QSize imageSize{int(m_plotWidth), int(m_plotHeight)};
     // A picture painted from the very same drawing is the one a new pass would paint: the
     // scatters' millions of points are not painted again (a selection that moves nothing).
@@ -662,14 +659,8 @@ std::unique_ptr<JolChart::Pass> JolChart::layOutAndPlan(bool figuresTaken)
         return nullptr;
     }
     m_paintedFrom = PaintedFrom();
-    if (m_plotImage.size() != imageSize || m_plotImage.format() != QImage::Format_ARGB32_Premultiplied)
-        m_plotImage = seriesImage(imageSize, QImage::Format_ARGB32_Premultiplied);
-    m_plotImage.fill(Qt::transparent);
-    if (m_plotImage.isNull()) {
-        m_drawPending = false;
-        markDrawn();
-        return nullptr;
-    }
+    // The plot image is made (or the last one cleared) where the pass paints: a pass painted
+    // in the background paints into an image of its own, made there.
     // The lines and areas are planned before any painting, and the chunks of lines and the
     // outlines of areas over columns in memory made side by side (see updateCharts); each is
     // then painted in its turn as alone.
@@ -678,6 +669,7 @@ std::unique_ptr<JolChart::Pass> JolChart::layOutAndPlan(bool figuresTaken)
     pass->number = m_passes;
     pass->items = QVector<QPointer<JolChartItem>>(items.begin(), items.end());
     pass->bounds = bounds;
+    pass->imageSize = imageSize;
     pass->drawing = drawing;
     pass->plans.reserve(size_t(items.size()));
     pass->areaPlans.reserve(size_t(items.size()));
@@ -712,6 +704,16 @@ void JolChart::paintPass(Pass &pass)
     };
     if (pass.background) {
         paintInBackground(pass);
+        return;
+    }
+    // A new image of the plot size; the buffer of the last pass serves again when it fits.
+    if (m_plotImage.size() != pass.imageSize || m_plotImage.format() != QImage::Format_ARGB32_Premultiplied)
+        m_plotImage = seriesImage(pass.imageSize, QImage::Format_ARGB32_Premultiplied);
+    m_plotImage.fill(Qt::transparent);
+    if (m_plotImage.isNull()) {
+        setPainting(false);
+        m_drawPending = false;
+        markDrawn();
         return;
     }
     // The planned series are painted in bands of the plot side by side, each band with every
@@ -752,34 +754,54 @@ void JolChart::paintInBackground(Pass &pass)
 {
     std::vector<Drawing> drawings;
     std::vector<std::function<void()>> prepares;
+    // Lines and areas paint in bands side by side, as here; a scatter keeps the plot to one
+    // painter (see paintPass).
+    bool banded = true;
     for (int i = 0; i < pass.items.size(); ++i) {
         JolChartItem *item = pass.items.at(i);
-        if (!item->isVisible() || !pass.plans[size_t(i)])
+        if (!item->isVisible())
             continue;
         item->setSyncSelection(m_syncSelection);
         std::function<void()> prepare;
-        drawings.push_back(lineDrawingLater(item, std::move(pass.plans[size_t(i)]), &prepare));
+        if (pass.plans[size_t(i)]) {
+            drawings.push_back(lineDrawingLater(item, std::move(pass.plans[size_t(i)]), &prepare));
+        } else if (pass.areaPlans[size_t(i)]) {
+            drawings.push_back(areaDrawingLater(item, std::move(pass.areaPlans[size_t(i)]), &prepare));
+        } else if (item->chartType() == JolChartItem::ScatteredPoints) {
+            banded = false;
+            if (std::shared_ptr<ScatterJob> job = scatterJob(item))
+                drawings.push_back([job](QPainter *painter) { paintScatter(*job, painter); });
+        }
         if (prepare)
             prepares.push_back(std::move(prepare));
     }
-    const QSize size = m_plotImage.size();
+    const QSize size = pass.imageSize;
     const double plotHeight = m_plotHeight;
     const quint64 number = pass.number;
     const QRectF bounds = pass.bounds;
     const PaintedFrom drawing = pass.drawing;
     // A core is left to the window: the picture comes a little later, the window goes on.
-    const int bands = qMax(1, paintingBands() - 1);
+    const int bands = banded ? qMax(1, paintingBands() - 1) : 1;
     // Nothing of an older picture (another run's, another scale) shows while this one is made.
     m_plotImage = QImage();
     m_paintedFrom = PaintedFrom();
     m_drawPending = true;
     update(bounds.toAlignedRect());
     setPainting(true);
+    // A pass begun since, or the chart's leaving the screen, leaves this one's picture untaken:
+    // what is left of its work is not done.
+    const std::shared_ptr<const std::atomic<quint64>> clock = m_passClock;
     Functions::runInBackground(
-        this, [this, size, plotHeight, number, bounds, drawing, bands, drawings = std::move(drawings),
+        this, [this, size, plotHeight, number, bounds, drawing, bands, clock, drawings = std::move(drawings),
                prepares = std::move(prepares)]() {
-            for (const std::function<void()> &prepare : prepares)
+            const auto passed = [&] { return clock->load(std::memory_order_relaxed) != number; };
+            for (const std::function<void()> &prepare : prepares) {
+                if (passed())
+                    return Functions::TakeOver([] {});
                 prepare();
+            }
+            if (passed())
+                return Functions::TakeOver([] {});
             QImage image(size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             if (!image.isNull()) {
@@ -807,6 +829,11 @@ void JolChart::paintInBackground(Pass &pass)
 void JolChart::setPainting(bool value)
 {
     storeExact(this, m_painting, value, &JolChart::paintingChanged);
+}
+
+void JolChart::setBackgroundRows(int value)
+{
+    storeExact(this, m_backgroundRows, value, &JolChart::backgroundRowsChanged);
 }
 
 void JolChart::setPaintsInBackground(bool value)
@@ -971,6 +998,17 @@ void JolChart::updateRangeAgregates(const QVariantList &items)
             list.append(item);
     }
     JolChartItem::updateRangeAgregates(list);
+}
+
+void JolChart::updateAgregates(const QVariantList &items)
+{
+    QList<JolChartItem *> list;
+    list.reserve(items.size());
+    for (const QVariant &entry : items) {
+        if (auto *item = qobject_cast<JolChartItem *>(entry.value<QObject *>()))
+            list.append(item);
+    }
+    JolChartItem::updateAgregates(list);
 }
 
 void JolChart::drawSeries(JolChartItem *item, QPainter *painter) const

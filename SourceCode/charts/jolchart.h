@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPen>
 #include <QPointer>
+#include <QPolygonF>
 #include <QQuickPaintedItem>
 #include <QtQml/qqml.h>
 #include <QRectF>
@@ -16,6 +17,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -83,12 +85,16 @@ class JolChart : public QQuickPaintedItem, public ChartHost
     Q_PROPERTY(bool syncSelection READ syncSelection WRITE setSyncSelection NOTIFY syncSelectionChanged)
     // What the axes show, for checks from QML: the label pixel size and the drawn tick labels.
     Q_PROPERTY(double labelPixelSize READ labelPixelSize CONSTANT)
-    // A chart whose long lines (millions of points: position against velocity over a long run)
-    // are painted on the pool while the window goes on: the plot shows nothing of an older
-    // picture meanwhile and `painting` is set until the new one is in.
+    // A chart whose long series (millions of points: position against velocity, the whole of
+    // a long run) are found and painted on the pool while the window goes on: the plot shows
+    // nothing of an older picture meanwhile and `painting` is set until the new one is in.
     Q_PROPERTY(bool paintsInBackground READ paintsInBackground WRITE setPaintsInBackground NOTIFY
                    paintsInBackgroundChanged)
     Q_PROPERTY(bool painting READ painting NOTIFY paintingChanged)
+    // The rows of a pass from which such a chart paints in the background: fewer for series
+    // whose every row is drawn (one point a stroke, joined across the plot) than for lines
+    // over time, which come down to a few points a pixel column.
+    Q_PROPERTY(int backgroundRows READ backgroundRows WRITE setBackgroundRows NOTIFY backgroundRowsChanged)
 
 public:
     enum RangeBehaviour { FullRange = 0, ZoomToRange = 1, HighlightRange = 2 };
@@ -119,6 +125,8 @@ public:
     bool paintsInBackground() const { return m_paintsInBackground; }
     void setPaintsInBackground(bool value);
     bool painting() const { return m_painting; }
+    int backgroundRows() const { return m_backgroundRows; }
+    void setBackgroundRows(int value);
     // The points of a layout pass's lines from which a chart that paints in the background
     // paints there.
     static constexpr qint64 BackgroundPaintPoints = 500000;
@@ -167,6 +175,9 @@ public:
     Q_INVOKABLE void updateRangeAgregates();
     // The window figures of the given series, in their order, scanned side by side.
     Q_INVOKABLE void updateRangeAgregates(const QVariantList &items);
+    // The whole-column figures of the given series (updateAgregate()), in their order, their
+    // columns scanned side by side.
+    Q_INVOKABLE void updateAgregates(const QVariantList &items);
 
     // Steps zoomLevel by a wheel turn and lays the chart out again.
     Q_INVOKABLE void zoom(double angleDelta);
@@ -286,6 +297,7 @@ Q_SIGNALS:
     void plotPainted();
     void paintsInBackgroundChanged();
     void paintingChanged();
+    void backgroundRowsChanged();
 
 protected:
     void componentComplete() override;
@@ -334,12 +346,28 @@ private:
     using AreaPlanPtr = std::unique_ptr<AreaPlan, void (*)(AreaPlan *)>;
     AreaPlanPtr planArea(JolChartItem *item) const;
     static bool walkPending(const AreaPlan &plan);
+    // The rows an area's walk reads over columns in memory (0 when it reads none).
+    static qint64 areaRows(const AreaPlan &plan);
     // A long area's walk in parts of partRows rows; the number of parts, 0 when it is walked
     // whole. Part -1 is the whole walk; the parts' walks are joined once all are done.
     static int planAreaParts(AreaPlan &plan, int partRows);
     static void walkArea(AreaPlan &plan, int part);
     static void joinAreaParts(AreaPlan &plan);
     Drawing areaDrawing(JolChartItem *item, AreaPlan &plan) const;
+    // The painting of an area's walked outline in its colours.
+    static Drawing areaPainting(const QColor &colour, const QColor &positive, const QColor &negative, bool twoColours,
+                                const QPolygonF &current, const QVector<QPolygonF> &positives,
+                                const QVector<QPolygonF> &negatives);
+    // An area drawn in the background, as a line is (lineDrawingLater): its outline is walked
+    // by `prepare` over the columns' memory, kept by copies of their series meanwhile.
+    Drawing areaDrawingLater(JolChartItem *item, AreaPlanPtr plan, std::function<void()> *prepare) const;
+    // What a scatter paints, read of its item here and painted on any thread where its columns
+    // are in memory (inMemory()); the copies of their series keep that memory meanwhile.
+    struct ScatterJob;
+    std::shared_ptr<ScatterJob> scatterJob(JolChartItem *item) const;
+    static void paintScatter(const ScatterJob &job, QPainter *painter);
+    static bool scatterInMemory(const ScatterJob &job);
+    static qint64 scatterRows(const ScatterJob &job);
     // Walks the planned areas over columns in memory and decimates the planned lines' chunks
     // there, all side by side; the chunks of lines over one x share the cut of their rows into
     // pixel columns, found once. Null plans are passed over.
@@ -349,8 +377,8 @@ private:
     struct Pass;
     std::unique_ptr<Pass> layOutAndPlan(bool figuresTaken);
     void paintPass(Pass &pass);
-    // Whether a pass is lines over columns in memory, long enough to be found and painted in
-    // the background (paintsInBackground).
+    // Whether a pass is lines, areas and scatters over columns in memory, long enough to be
+    // found and painted in the background (paintsInBackground).
     bool paintsPassInBackground(const Pass &pass) const;
     // Finds a pass's points and paints them on the pool; the picture is taken over here unless
     // a later pass or the chart's leaving the screen came first.
@@ -437,8 +465,11 @@ private:
     QVector<double> m_drawnRanges;
     // Layout passes begun: a pass painted after others began paints nothing.
     quint64 m_passes = 0;
+    // m_passes, for the pool: a background pass that is no longer the last stops its work.
+    std::shared_ptr<std::atomic<quint64>> m_passClock = std::make_shared<std::atomic<quint64>>(0);
     bool m_paintsInBackground = false;
     bool m_painting = false;
+    int m_backgroundRows = int(BackgroundPaintPoints);
 };
 
 QML_DECLARE_TYPEINFO(JolChart, QML_HAS_ATTACHED_PROPERTIES)

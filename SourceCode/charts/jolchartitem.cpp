@@ -454,6 +454,50 @@ void JolChartItem::updateAgregate(bool fullRange)
     setTotalValue(scan.sum);
 }
 
+void JolChartItem::updateAgregates(const QList<JolChartItem *> &items)
+{
+    // What each item's column reads, found here; the columns in memory not scanned before are
+    // scanned on pool threads (they are not written while this thread waits), and the figures
+    // set here, in the items' order, as updateAgregate() sets them.
+    struct Whole
+    {
+        QPointer<JolChartItem> item;
+        int rows = 0;
+        ColumnSpan span;
+        Scan scan;
+    };
+    // A handler of a figure's change may take a later item away.
+    const QVector<QPointer<JolChartItem>> kept(items.begin(), items.end());
+    QVector<Whole> wholes;
+    for (JolChartItem *item : items) {
+        const ChartColumnSource *source = item ? item->columnSource() : nullptr;
+        if (!source)
+            continue;
+        Whole w;
+        w.item = item;
+        w.rows = source->columnLimit(item->m_yColumn);
+        if (w.rows > 0 && !item->wholeColumnCached(source, w.rows) && item->reader().span(item->m_yColumn, &w.span))
+            wholes.append(w);
+    }
+    Whole *const shared = wholes.data();
+    runChunks(wholes.size(), [&](int i) { shared[i].scan = scanSpan(shared[i].span, 0, shared[i].rows); });
+    for (const Whole &w : qAsConst(wholes)) {
+        JolChartItem *item = w.item;
+        const ChartColumnSource *source = item ? item->columnSource() : nullptr;
+        ColumnSpan now;
+        if (!source || source->columnLimit(item->m_yColumn) != w.rows || !item->reader().span(item->m_yColumn, &now)
+            || now.lo != w.span.lo || now.hi != w.span.hi || now.base != w.span.base
+            || !now.series.isSameSeries(w.span.series) || item->wholeColumnCached(source, w.rows))
+            continue;
+        item->keepWholeColumn(source, w.rows, w.scan);
+    }
+    // Each item's figures, now read back from what was just kept (or scanned as before).
+    for (const QPointer<JolChartItem> &item : kept) {
+        if (item)
+            item->updateAgregate(true);
+    }
+}
+
 void JolChartItem::keepWholeColumn(const ChartColumnSource *source, int rows, const Scan &scan)
 {
     // A series made only when read is not held here: its key is.

@@ -238,6 +238,9 @@ public:
     static Scan scanSpan(const ColumnSpan &span, int from, int to);
     // updateRangeAgregate() of every item, the rows of the items scanned side by side.
     static void updateRangeAgregates(const QList<JolChartItem *> &items);
+    // updateAgregate() (the whole column's figures) of every item, in their order, the columns
+    // in memory scanned side by side.
+    static void updateAgregates(const QList<JolChartItem *> &items);
 
 Q_SIGNALS:
     void chartTypeChanged();

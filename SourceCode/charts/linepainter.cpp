@@ -251,20 +251,32 @@ bool JolChart::paintsPassInBackground(const Pass &pass) const
         return false;
     qint64 rows = 0;
     for (int i = 0; i < pass.items.size(); ++i) {
-        const JolChartItem *item = pass.items.at(i);
+        JolChartItem *item = pass.items.at(i);
         if (!item || !item->isVisible())
             continue;
-        // Lines alone: a line over columns in memory finds its points there, any other line has
-        // found them when it was planned; nothing of the painting reads an item or a model.
-        const LinePlan *plan = pass.plans[size_t(i)].get();
-        if (!plan || pass.areaPlans[size_t(i)])
+        // Lines, areas and scatters alone: a line or an area over columns in memory finds its
+        // points there, any other has found them when it was planned (or is walked here before
+        // the pool takes over); a scatter paints from columns in memory only. Nothing of the
+        // painting reads an item or a model.
+        if (const LinePlan *plan = pass.plans[size_t(i)].get()) {
+            if (!plan->drawn || !plan->inMemory)
+                continue;
+            for (const LinePlan::Rows &piece : plan->pieceRows)
+                rows += piece.last - piece.first + 1;
+        } else if (const AreaPlan *plan = pass.areaPlans[size_t(i)].get()) {
+            rows += areaRows(*plan);
+        } else if (item->chartType() == JolChartItem::ScatteredPoints) {
+            const std::shared_ptr<ScatterJob> job = scatterJob(item);
+            if (!job)
+                continue;
+            if (!scatterInMemory(*job))
+                return false;
+            rows += scatterRows(*job);
+        } else {
             return false;
-        if (!plan->drawn || !plan->inMemory)
-            continue;
-        for (const LinePlan::Rows &piece : plan->pieceRows)
-            rows += piece.last - piece.first + 1;
+        }
     }
-    return rows >= BackgroundPaintPoints;
+    return rows >= m_backgroundRows;
 }
 
 qint64 JolChart::plannedPoints(const LinePlan &plan)

@@ -234,29 +234,104 @@ void paintScatterCounted(const ScatterSource &from, const PixelHits &hits, Point
 
 } // namespace chartpaint
 
-void JolChart::drawScatteredPoints(JolChartItem *item, QPainter *painter) const
+// What painting a scatter reads of its item, taken on the item's thread.
+struct JolChart::ScatterJob
+{
+    XScale px;
+    YScale py;
+    QPair<int, int> rows;
+    int size = 0;
+    QPen seriesPen;
+    QPen highlightPen;
+    bool canHighlight = false;
+    int S = 0;
+    int E = 0;
+    // The cursors read through the reader; in memory they read their spans only.
+    ColumnReader reader{nullptr, nullptr};
+    std::unique_ptr<ColumnCursor> xs;
+    std::unique_ptr<ColumnCursor> ys;
+    std::unique_ptr<ColumnCursor> mask;
+    bool masked = false;
+    qint64 maskSize = 0;
+    // The columns' series, kept while the points are read elsewhere (a newer open may replace
+    // them meanwhile).
+    StoredSeries x;
+    StoredSeries y;
+    StoredSeries m;
+    bool kept = false;
+};
+
+std::shared_ptr<JolChart::ScatterJob> JolChart::scatterJob(JolChartItem *item) const
 {
     const int size = item->dataSize();
     const XScale px = xScale(*this, m_xMin);
     const YScale py = yScale(*this, item);
     if (size <= 0 || !px.valid || !py.valid)
-        return;
+        return nullptr;
+    auto job = std::make_shared<ScatterJob>();
+    job->px = px;
+    job->py = py;
+    job->size = size;
     const QPair<int, int> range = visibleIndexRange(item);
-    const QPair<int, int> rows = rowsWithin(range.first, range.second, size);
-    painter->save();
-    const QPen seriesPen(QBrush(item->chartColor()), item->penWidth(), item->penStyle());
-    const QPen highlightPen(QBrush(QColor(QStringLiteral("yellow"))), 1, Qt::SolidLine);
-    const bool canHighlight = m_rangeBehavior == HighlightRange && item->selectedRangeStart() != range.first
-                              && item->selectedRangeEnd() != range.second;
-    const int S = item->selectedRangeStart();
-    const int E = item->selectedRangeEnd();
+    job->rows = rowsWithin(range.first, range.second, size);
+    job->seriesPen = QPen(QBrush(item->chartColor()), item->penWidth(), item->penStyle());
+    job->highlightPen = QPen(QBrush(QColor(QStringLiteral("yellow"))), 1, Qt::SolidLine);
+    job->canHighlight = m_rangeBehavior == HighlightRange && item->selectedRangeStart() != range.first
+                        && item->selectedRangeEnd() != range.second;
+    job->S = item->selectedRangeStart();
+    job->E = item->selectedRangeEnd();
+    job->reader = item->reader();
+    job->xs = std::make_unique<ColumnCursor>(job->reader, item->xColumn());
+    job->ys = std::make_unique<ColumnCursor>(job->reader, item->yColumn());
+    job->masked = item->isMasked();
+    job->maskSize = item->maskDataSize();
+    job->mask = std::make_unique<ColumnCursor>(job->reader, item->maskYColumn());
+    if (const ChartColumnSource *source = item->columnSource()) {
+        const SeriesRef x = source->columnSeries(item->xColumn());
+        const SeriesRef y = source->columnSeries(item->yColumn());
+        const SeriesRef m = job->masked ? source->columnSeries(item->maskYColumn()) : SeriesRef();
+        job->kept = !x.isNull() && !y.isNull() && (!job->masked || !m.isNull());
+        job->x = x.shared();
+        job->y = y.shared();
+        job->m = m.shared();
+    }
+    return job;
+}
 
-    const ColumnReader reader = item->reader();
-    const ColumnCursor xs(reader, item->xColumn());
-    const ColumnCursor ys(reader, item->yColumn());
-    const bool masked = item->isMasked();
-    const qint64 maskSize = item->maskDataSize();
-    const ColumnCursor mask(reader, item->maskYColumn());
+bool JolChart::scatterInMemory(const ScatterJob &job)
+{
+    return job.kept && job.xs->direct() && job.ys->direct() && (!job.masked || job.mask->direct());
+}
+
+qint64 JolChart::scatterRows(const ScatterJob &job)
+{
+    return qMax(0, job.rows.second - job.rows.first);
+}
+
+void JolChart::drawScatteredPoints(JolChartItem *item, QPainter *painter) const
+{
+    if (const std::shared_ptr<ScatterJob> job = scatterJob(item))
+        paintScatter(*job, painter);
+}
+
+void JolChart::paintScatter(const ScatterJob &job, QPainter *painter)
+{
+    const XScale &px = job.px;
+    const YScale &py = job.py;
+    const int size = job.size;
+    const QPair<int, int> &rows = job.rows;
+    painter->save();
+    const QPen &seriesPen = job.seriesPen;
+    const QPen &highlightPen = job.highlightPen;
+    const bool canHighlight = job.canHighlight;
+    const int S = job.S;
+    const int E = job.E;
+
+    const ColumnCursor &xs = *job.xs;
+    const ColumnCursor &ys = *job.ys;
+    const bool masked = job.masked;
+    const qint64 maskSize = job.maskSize;
+    const ColumnCursor &mask = *job.mask;
 
     // Points of one pen go to the painter together, every one of them: translucent dots
     // that overlap must still add up. Points of a pen on one pixel past the count after which

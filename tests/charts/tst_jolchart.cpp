@@ -1264,23 +1264,38 @@ private Q_SLOTS:
     // the plot shows nothing of an older picture and `painting` is set until the picture is in,
     // the very picture a pass painted here gives. A later pass, the chart's leaving the screen
     // or the series' replacement meanwhile leaves the earlier picture untaken; a short line
-    // paints at once.
+    // paints at once. Long scatters and areas over columns in memory go the same way, and a
+    // chart that lowers its row count (backgroundRows) paints fewer rows there.
     void longLinePaintedInTheBackground_data()
     {
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("meanwhile"); // "", "later pass", "off screen", "new series"
         QTest::addColumn<bool>("background");
-        QTest::newRow("long line") << 600000 << "" << true;
-        QTest::newRow("a later pass meanwhile") << 600000 << "later pass" << true;
-        QTest::newRow("off screen meanwhile") << 600000 << "off screen" << true;
-        QTest::newRow("its series replaced meanwhile") << 600000 << "new series" << true;
-        QTest::newRow("short line") << 20000 << "" << false;
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("fromRows"); // backgroundRows, 0 for the default
+        const int line = JolChartItem::LineSeries;
+        const int scatter = JolChartItem::ScatteredPoints;
+        const int area = JolChartItem::AreaSeries;
+        QTest::newRow("long line") << 600000 << "" << true << line << 0;
+        QTest::newRow("a later pass meanwhile") << 600000 << "later pass" << true << line << 0;
+        QTest::newRow("off screen meanwhile") << 600000 << "off screen" << true << line << 0;
+        QTest::newRow("its series replaced meanwhile") << 600000 << "new series" << true << line << 0;
+        QTest::newRow("short line") << 20000 << "" << false << line << 0;
+        QTest::newRow("short line, fewer rows asked") << 20000 << "" << true << line << 10000;
+        QTest::newRow("long scatter") << 600000 << "" << true << scatter << 0;
+        QTest::newRow("long scatter, its series replaced meanwhile") << 600000 << "new series" << true << scatter << 0;
+        QTest::newRow("short scatter") << 20000 << "" << false << scatter << 0;
+        QTest::newRow("long area") << 600000 << "" << true << area << 0;
+        QTest::newRow("long area, a later pass meanwhile") << 600000 << "later pass" << true << area << 0;
+        QTest::newRow("short area") << 20000 << "" << false << area << 0;
     }
     void longLinePaintedInTheBackground()
     {
         QFETCH(int, rows);
         QFETCH(QString, meanwhile);
         QFETCH(bool, background);
+        QFETCH(int, type);
+        QFETCH(int, fromRows);
         const auto columns = [rows](double phase) {
             QVector<double> x(rows), y(rows);
             for (int i = 0; i < rows; ++i) {
@@ -1297,7 +1312,10 @@ private Q_SLOTS:
         window.resize(700, 400);
         JolChart chart(window.contentItem());
         chart.setPaintsInBackground(true);
+        if (fromRows > 0)
+            chart.setBackgroundRows(fromRows);
         JolChartItem *item = addLine(&chart, &model);
+        item->setChartType(type);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // Whatever the first showing started is over.

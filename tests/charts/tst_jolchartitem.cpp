@@ -420,6 +420,23 @@ private Q_SLOTS:
             QCOMPARE(alone->avgValueInRange(), 0.0);
             QCOMPARE(noModel->maxValueInRange(), 0.0);
         }
+        // The whole columns' figures, scanned side by side, are those of each column alone.
+        JolChartItem::updateAgregates(items);
+        for (int i = 0; i < 12; ++i) {
+            JolChartItem *item = items.at(i);
+            const int n = model.columnLimit(item->yColumn());
+            const ChartOracle::LiteralScan literal = ChartOracle::literalScan(&model, item->yColumn(), 0, n);
+            QCOMPARE(item->maxValue(), literal.max);
+            QCOMPARE(item->minValue(), literal.min);
+            QVERIFY(same(item->totalValue(), literal.sum));
+            if (literal.maxRow >= 0)
+                QCOMPARE(item->maxRow(), literal.maxRow);
+        }
+        // A model read row by row gets what its own scan gives.
+        const double aloneMax = alone->maxValue();
+        alone->updateAgregate();
+        QCOMPARE(alone->maxValue(), aloneMax);
+        QCOMPARE(noModel->maxValue(), 0.0);
     }
 
     // Whole-column statistics are kept until the column's data, the shift or the columns change.

@@ -1126,6 +1126,9 @@ Item {
             JolSM.updateViewCycle()
             tryVerify(function () { return JolSM.activeState === "idle" && !SelecMgr._figuresPending })
             var c = chartComp()
+            // Every series of the run is more rows than the chart paints at once: the picture
+            // comes from the pool.
+            tryVerify(function () { return !c.chart.painting }, 60000)
             compare(c.chart.dirty, false)
             verify(c.chart.plotArea.width > 100, "plot width " + c.chart.plotArea.width)
             shot("suspension-pro8-every-series")

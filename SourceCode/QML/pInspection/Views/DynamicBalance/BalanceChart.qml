@@ -60,6 +60,10 @@ ViewChart {
     property alias interactor: interactor
     property alias tools: tools
 
+    // Every stroke of a long run is a point of its lines, joined across the plot: painted on
+    // the pool from far fewer rows than a line over time.
+    backgroundRows: 20000
+
     function balance(s1, s2) {
         return isFinite(s1) && isFinite(s2) && s1 !== 0 ? -(1 - s2 / s1) * 100 : NaN
     }

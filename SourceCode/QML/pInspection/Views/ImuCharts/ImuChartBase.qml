@@ -3,6 +3,7 @@ import QtQml 2.15
 import Qt.labs.qmlmodels 1.0
 import JolTypes 1.0
 import JolEnums 1.0
+import "../../../CustomControls/Custom"
 
 // An IMU chart: every sample of an inertial channel drawn against the suspension travel
 // (position chart) or velocity (velocity chart) of suspension 1 or 2 at the same row. The 72
@@ -168,6 +169,8 @@ AnalysisChartFrame {
 
     JolChart {
         id: jolChart
+        // The whole of a long run: its points found and drawn on the pool, the window going on.
+        paintsInBackground: true
         anchors.fill: parent
         decimalNumbers: 0
         syncSelection: base.syncSelec
@@ -277,6 +280,14 @@ AnalysisChartFrame {
             dataSize: 4
             selectedRangeStart: 2
             selectedRangeEnd: 4
+        }
+
+        // The long series are on their way.
+        LoadingSpinner {
+            anchors.centerIn: parent
+            width: 64
+            visible: jolChart.painting
+            loading: visible
         }
     }
 

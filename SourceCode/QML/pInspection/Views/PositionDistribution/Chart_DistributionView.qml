@@ -4,6 +4,7 @@ import JolEnums 1.0
 import "../../../CustomControls/Advanced"
 import "../../../CustomControls/Basics"
 import "DistLabels.js" as Labels
+import "../../../CustomControls/Custom"
 
 // Front against rear travel, sample by sample, with the braking overlays and the least-squares
 // line and its slope. With "Synchronize selection" the points and the fit cover the selection
@@ -72,6 +73,8 @@ Item {
 
     JolChart {
         id: chart
+        // The whole of a long run: its points found and drawn on the pool, the window going on.
+        paintsInBackground: true
         anchors.fill: parent
         xMin: 0
         xMax: root.computedXMax + zoom.xOffset
@@ -138,6 +141,14 @@ Item {
             id: fitLine
             objectName: "fitLine"
             axis: axis
+        }
+
+        // The long series are on their way.
+        LoadingSpinner {
+            anchors.centerIn: parent
+            width: 64
+            visible: chart.painting
+            loading: visible
         }
     }
 

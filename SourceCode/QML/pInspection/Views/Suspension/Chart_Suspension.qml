@@ -7,6 +7,7 @@ import "../Interactors"
 import "../StackView"
 import "../StackView/Charts"
 import "../StackView/BrakeModes.js" as BrakeModes
+import "../../../CustomControls/Custom"
 
 // Every processed channel of the main run against time in one chart over the current window:
 // 15 axes, each shown while one of its series is drawn, and 79 series in painting order (the
@@ -349,14 +350,17 @@ Item {
 
     function refreshFigures(wholeRun, alsoWindow) {
         var windowed = []
+        var wholes = []
         for (var i = 0; i < allSeries.length; ++i) {
             var s = allSeries[i]
             var whole = wholeRun.indexOf(s) >= 0
             if (whole)
-                s.updateAgregate()
+                wholes.push(s)
             if (!whole || alsoWindow)
                 windowed.push(s)
         }
+        // Each series' whole run alone, but scanned side by side.
+        chart.updateAgregates(wholes)
         // Each series' window alone, but scanned side by side.
         chart.updateRangeAgregates(windowed)
     }
@@ -383,6 +387,8 @@ Item {
 
     JolChart {
         id: chart
+        // The whole of a long run: its points found and drawn on the pool, the window going on.
+        paintsInBackground: true
         objectName: "suspensionChart"
         anchors.fill: parent
         decimalNumbers: 3
@@ -610,6 +616,14 @@ Item {
                 overrideNegAvg: spec.neg ? root.modelFigure(spec.neg) : 0
                 shown: root.seriesShown(spec)
             }
+        }
+
+        // The long series are on their way.
+        LoadingSpinner {
+            anchors.centerIn: parent
+            width: 64
+            visible: chart.painting
+            loading: visible
         }
     }
 

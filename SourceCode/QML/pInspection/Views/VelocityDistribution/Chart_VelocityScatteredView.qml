@@ -5,6 +5,7 @@ import "../../../CustomControls/Advanced"
 import "../Interactors"
 import "../PositionDistribution"
 import "../PositionDistribution/DistLabels.js" as Labels
+import "../../../CustomControls/Custom"
 
 // Front against rear suspension velocity, sample by sample, with the braking overlays, the
 // origin cross and one least-squares line per quadrant. The fits always cover the whole run;
@@ -72,6 +73,8 @@ Item {
 
     JolChart {
         id: chart
+        // The whole of a long run: its points found and drawn on the pool, the window going on.
+        paintsInBackground: true
         anchors.fill: parent
         xMax: root.computedXMax + zoom.xOffset
         xMin: -xMax
@@ -132,6 +135,14 @@ Item {
         DistFitLine { id: fitNN; objectName: "fitLine4"; axis: axis }
         DistOrigin { id: horizontalOrigin; objectName: "horizontalOrigin"; axis: axis }
         DistOrigin { id: verticalOrigin; objectName: "verticalOrigin"; axis: axis; vertical: true }
+
+        // The long series are on their way.
+        LoadingSpinner {
+            anchors.centerIn: parent
+            width: 64
+            visible: chart.painting
+            loading: visible
+        }
     }
 
     JolInteractor {

@@ -3,6 +3,7 @@ import JolTypes 1.0
 import JolEnums 1.0
 import "../../../../CustomControls/Containers"
 import "../../Interactors"
+import "../../../../CustomControls/Custom"
 
 // One time chart of the stacked view: a chart over the main run's current time window with one
 // left axis, its first series (`chartItem`), an optional second one (`secondItem`, drawn when
@@ -69,6 +70,8 @@ C_Container {
 
     JolChart {
         id: chart
+        // The whole of a long run: its points found and drawn on the pool, the window going on.
+        paintsInBackground: true
         anchors.fill: parent
         labelShift: base.labelShift
         decimalNumbers: 0
@@ -119,6 +122,14 @@ C_Container {
             xColumn: base.xColumn
             selectedRangeStart: base.rangeStart(secondSeries)
             selectedRangeEnd: base.rangeEnd(secondSeries)
+        }
+
+        // The long series are on their way.
+        LoadingSpinner {
+            anchors.centerIn: parent
+            width: 64
+            visible: chart.painting
+            loading: visible
         }
     }
 

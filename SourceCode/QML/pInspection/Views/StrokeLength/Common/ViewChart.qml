@@ -2,6 +2,7 @@ import QtQuick 2.15
 import JolTypes 1.0
 import JolEnums 1.0
 import "../../../../CustomControls/Advanced"
+import "../../../../CustomControls/Custom"
 
 // The frame shared by the charts of the stroke-length, dynamic balance and incremental views:
 // one chart element filled by the document's axes, series and overlays, the run it reads
@@ -12,6 +13,8 @@ import "../../../../CustomControls/Advanced"
 // the documents declare.
 JolChart {
     id: base
+    // The whole of a long run: its points found and drawn on the pool, the window going on.
+    paintsInBackground: true
 
     // The chart element, for callers that hold the document.
     readonly property JolChart chart: base
@@ -93,8 +96,8 @@ JolChart {
     property int figuresRevision: 0
 
     function refreshAggregates() {
-        for (var i = 0; i < series.length; ++i)
-            series[i].updateAgregate()
+        // Each series' figures alone, but scanned side by side.
+        base.updateAgregates(series)
         ++figuresRevision
     }
 
@@ -172,5 +175,13 @@ JolChart {
     FunctionTimer {
         id: redrawTimer
         onTriggered: base.updateJolChart()
+    }
+
+    // The long series are on their way.
+    LoadingSpinner {
+        anchors.centerIn: parent
+        width: 64
+        visible: base.painting
+        loading: visible
     }
 }
