@@ -177,18 +177,7 @@ bool viewOffered(int view)
 
 bool openHourRun()
 {
-    static const QString path = jolgen::writeFixture(BenchApp::workDir().path(), QStringLiteral("hour"),
-                                                     jolgen::bikeRide(60, 1000), nullptr, nullptr);
-    if (path.isEmpty())
-        return false;
-    QObject *browser = eval(QStringLiteral("sideBar.runsBrowserItem.browser")).value<QObject *>();
-    RunController *controller = Jol::instance()->run()->mainData()->controller();
-    return BenchApp::loadAndWait(controller, [&] {
-        if (browser)
-            QMetaObject::invokeMethod(browser, "openJolRun", Q_ARG(QVariant, QVariant(QUrl::fromLocalFile(path))));
-        else
-            Jol::instance()->openRun(QUrl::fromLocalFile(path));
-    }) && waitForViews();
+    return BenchApp::openHourRun(s_page) && waitForViews();
 }
 
 double monotonicSeconds()

@@ -173,20 +173,7 @@ QQuickWindow *loadMainWindow()
 
 bool openHourRunInWindow()
 {
-    // Written once: the re-opens read the same file.
-    static const QString path = jolgen::writeFixture(BenchApp::workDir().path(), QStringLiteral("hour"),
-                                                     jolgen::bikeRide(60, 1000), nullptr, nullptr);
-    if (path.isEmpty())
-        return false;
-    // Opened as the side bar's runs browser opens it, so the charts are drawn afterwards.
-    QObject *browser = evaluate(QStringLiteral("sideBar.runsBrowserItem.browser")).value<QObject *>();
-    RunController *controller = Jol::instance()->run()->mainData()->controller();
-    return BenchApp::loadAndWait(controller, [&] {
-        if (browser)
-            QMetaObject::invokeMethod(browser, "openJolRun", Q_ARG(QVariant, QVariant(QUrl::fromLocalFile(path))));
-        else
-            Jol::instance()->openRun(QUrl::fromLocalFile(path));
-    }) && waitForViews();
+    return BenchApp::openHourRun(s_page) && waitForViews();
 }
 
 // Shows the side bar's view; false when its button is missing or disabled.

@@ -120,6 +120,25 @@ inline bool loadAndWait(RunController *controller, const std::function<void()> &
     return done;
 }
 
+// The reference workload, the generated one-hour 1000 Hz bike run (written once: re-opens read
+// the same file), opened as the runs browser of page opens it, so that its charts are drawn
+// afterwards; false when it did not load.
+inline bool openHourRun(QObject *page)
+{
+    static const QString path = jolgen::writeFixture(workDir().path(), QStringLiteral("hour"),
+                                                     jolgen::bikeRide(60, 1000), nullptr, nullptr);
+    if (path.isEmpty())
+        return false;
+    QObject *browser = evaluate(page, QStringLiteral("sideBar.runsBrowserItem.browser")).value<QObject *>();
+    RunController *controller = Jol::instance()->run()->mainData()->controller();
+    return loadAndWait(controller, [&] {
+        if (browser)
+            QMetaObject::invokeMethod(browser, "openJolRun", Q_ARG(QVariant, QVariant(QUrl::fromLocalFile(path))));
+        else
+            Jol::instance()->openRun(QUrl::fromLocalFile(path));
+    });
+}
+
 // Writes the generated run once under name and opens it as the main run; false when it did
 // not load.
 inline bool openGenerated(const QString &name, const jolgen::RunSpec &spec)
