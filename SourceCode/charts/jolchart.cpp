@@ -989,7 +989,9 @@ void JolChart::updateRangeAgregates()
     JolChartItem::updateRangeAgregates(findChildren<JolChartItem *>());
 }
 
-void JolChart::updateRangeAgregates(const QVariantList &items)
+namespace {
+// The chart items of a list handed over from QML; entries of another type are left out.
+QList<JolChartItem *> chartItemsOf(const QVariantList &items)
 {
     QList<JolChartItem *> list;
     list.reserve(items.size());
@@ -997,18 +999,18 @@ void JolChart::updateRangeAgregates(const QVariantList &items)
         if (auto *item = qobject_cast<JolChartItem *>(entry.value<QObject *>()))
             list.append(item);
     }
-    JolChartItem::updateRangeAgregates(list);
+    return list;
+}
+} // namespace
+
+void JolChart::updateRangeAgregates(const QVariantList &items)
+{
+    JolChartItem::updateRangeAgregates(chartItemsOf(items));
 }
 
 void JolChart::updateAgregates(const QVariantList &items)
 {
-    QList<JolChartItem *> list;
-    list.reserve(items.size());
-    for (const QVariant &entry : items) {
-        if (auto *item = qobject_cast<JolChartItem *>(entry.value<QObject *>()))
-            list.append(item);
-    }
-    JolChartItem::updateAgregates(list);
+    JolChartItem::updateAgregates(chartItemsOf(items));
 }
 
 void JolChart::drawSeries(JolChartItem *item, QPainter *painter) const
